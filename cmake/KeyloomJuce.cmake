@@ -1,0 +1,45 @@
+# JUCE is compiled once, into the static library keyloom_juce, which the editor, the
+# command-line tool and the tests all link. JUCE's CMake helpers want the modules linked
+# PRIVATE, so the library re-exports their include directories and definitions itself.
+
+find_package (JUCE 7.0.5 CONFIG REQUIRED)
+
+add_library (keyloom_juce STATIC)
+
+set (keyloom_juce_modules
+    juce_core
+    juce_events
+    juce_data_structures
+    juce_graphics
+    juce_gui_basics
+    juce_gui_extra
+    juce_audio_basics
+    juce_audio_devices)
+
+target_link_libraries (keyloom_juce
+    PRIVATE
+        ${keyloom_juce_modules}
+        juce::juce_recommended_config_flags
+    PUBLIC
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
+        juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+
+# These decide what the JUCE headers declare, so every user must see the same values.
+target_compile_definitions (keyloom_juce
+    PUBLIC
+        JUCE_STANDALONE_APPLICATION=1
+        JUCE_MODAL_LOOPS_PERMITTED=1
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_USE_CURL=1
+        JUCE_WEB_BROWSER=0
+        JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+foreach (module IN LISTS keyloom_juce_modules)
+    target_include_directories (keyloom_juce SYSTEM INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_INCLUDE_DIRECTORIES>)
+    target_compile_definitions (keyloom_juce INTERFACE
+        $<TARGET_PROPERTY:${module},INTERFACE_COMPILE_DEFINITIONS>)
+endforeach()
+
+set_target_properties (keyloom_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)

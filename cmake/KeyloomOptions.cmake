@@ -1,0 +1,22 @@
+# Build switches shared by every target.
+
+option (KEYLOOM_BUILD_TESTS "Build the GoogleTest suite" ON)
+option (KEYLOOM_BUILD_BENCHMARKS "Build the benchmarks in bench/" ON)
+option (KEYLOOM_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+if (NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+    set (CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()
+
+find_program (KEYLOOM_CCACHE ccache)
+if (KEYLOOM_CCACHE)
+    set (CMAKE_C_COMPILER_LAUNCHER "${KEYLOOM_CCACHE}")
+    set (CMAKE_CXX_COMPILER_LAUNCHER "${KEYLOOM_CCACHE}")
+endif()
+
+if (KEYLOOM_SANITIZE)
+    # Applied globally so JUCE itself is instrumented too: a fault inside a JUCE call made with
+    # our bad arguments must be caught as well.
+    add_compile_options (-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options (-fsanitize=address,undefined)
+endif()
