@@ -26,10 +26,6 @@ public:
 
     void setDeviceName (const juce::String& name);
 
-    juce::Result loadMapping (const juce::File& file);
-    juce::Result saveMapping (const juce::File& file);
-    juce::Result sendMapping();
-
     struct Impl;
 
 private:
