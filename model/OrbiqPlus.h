@@ -1,11 +1,17 @@
 #pragma once
 
+#include "EditorState.h"
+#include "KnobMemory.h"
+#include "McpTable.h"
+#include "UserHuiTables.h"
+
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
 
 // The process-wide device model: every mode's mapping as a value tree plus the message tables
 // the transfer sends, the chosen output port and the product the mapping is meant for.
+// Message thread only.
 class OrbiqPlus
 {
 public:
@@ -15,22 +21,95 @@ public:
     // Writes the settings file, then releases the model.
     static void deleteInstance();
 
-    juce::ValueTree getCurrentMap() const;
-    int getCurrentMode() const;   // a ControlMode value
-    void setCurrentMode (int mode);
+    // A model of its own, not the process-wide one, so that every test starts from the factory
+    // state. It writes its settings when destroyed only if KEYLOOM_SETTINGS_FILE names a file.
+    static std::unique_ptr<OrbiqPlus> createForTesting();
+
+    //==============================================================================
+    juce::ValueTree getModesTree() const;
+    juce::ValueTree getCurrentMap() const; // shares the node: changes through it change the model
+    ControlMode getCurrentMode() const; // from the current map's "mode"
+
+    // Makes the mode's map current and names it in "current"; refuses an invalid mode.
+    bool setCurrentMode (ControlMode mode);
+
+    // Stores the current mode's protocol in "protocol" of its map (and, for a user mode, in
+    // lastUserProtocol).
     void refreshProtocol();
-    int getProtocol() const;
+    int getProtocol() const; // "protocol" of the current map
 
     void setProductId (int id);
     int getProductId() const;
 
     void setDeviceName (const juce::String& name);
+    juce::String getDeviceName() const;
+
+    EditorState& getEditorState();
+    const EditorState& getEditorState() const;
+
+    //==============================================================================
+    // The Mcp table a mode reads (the Mackie table for ProTools, UserHui and an invalid mode).
+    const McpTable& getMcpTable (ControlMode mode) const;
+
+    // Writes one entry of an Mcp mode's table. Refuses another mode, a slot outside 0..98, a type nibble outside
+    // {0, 9, 11, 14}, a status whose high nibble is not the type nibble, or data above 127.
+    juce::Result setMcpEntry (ControlMode mode, int slot, const McpEntry& entry);
+
+    UserHuiTables& getUserHuiTables();
+    const UserHuiTables& getUserHuiTables() const;
+
+    KnobMemory& getKnobMemory();
+    const KnobMemory& getKnobMemory() const;
+
+    //==============================================================================
+    // Builds the factory maps of all five modes unless "modes" has children already, then makes
+    // Mackie current.
+    void buildDefaultMaps();
+
+    // A new "map" with the factory content of a mode (resets the tables as resetMap does).
+    juce::ValueTree buildMap (ControlMode mode);
+
+    // Gives every control of the map its factory properties. Resetting any Mcp mode restores all
+    // three Mcp tables and the knob memory; resetting UserHui restores its pair tables.
+    void resetMap (juce::ValueTree map);
+
+    //==============================================================================
+    // Edits of a control in the current mode (the current map's control of an id comes from
+    // getControl). Each writes the control's property and, as the mode requires, the Mcp table
+    // entry at the control's slot in the current jog layer, its UserHui pair or the knob memory.
+    // A value outside its range, or a node that is not a control 1..89, is refused with nothing
+    // changed.
+    juce::ValueTree getControl (int id) const;
+
+    juce::Result setValue (juce::ValueTree control, int value); // 0..127 (-1..127 in Hui modes)
+    juce::Result setType (juce::ValueTree control, int typeNibble); // 0, 9, 11 or 14
+    juce::Result setChannel (juce::ValueTree control, int channel); // 1..16
+    juce::Result setValue1 (juce::ValueTree control, int byte); // 0..127
+    juce::Result setValue2 (juce::ValueTree control, int byte); // 0..127
+    juce::Result setVelo (juce::ValueTree control, int data2); // 0..127
+
+    // The stored value of a jog direction (0 left, 1 right) in a jog layer in the current mode;
+    // -1 for a layer or direction outside 0..2 / 0..1.
+    int jogValue (int layer, int direction) const;
 
     struct Impl;
 
 private:
-    OrbiqPlus();
+    enum class Kind
+    {
+        processWide,
+        forTesting
+    };
+
+    explicit OrbiqPlus (Kind kind);
     ~OrbiqPlus();
+    friend std::default_delete<OrbiqPlus>;
+
+    McpTable& mcpTableOf (ControlMode mode);
+
+    struct EditTarget;
+    EditTarget findEditTarget (const juce::ValueTree& control, bool writesMcpEntry);
+    juce::Result setHuiByte (juce::ValueTree control, int which, int byte);
 
     std::unique_ptr<Impl> impl;
 

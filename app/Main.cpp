@@ -1,0 +1,3 @@
+#include "MainApp.h"
+
+START_JUCE_APPLICATION (MainApp)

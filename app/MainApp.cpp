@@ -1,0 +1,95 @@
+#include "MainApp.h"
+
+#include "AppInfo.h"
+#include "InstanceChannel.h"
+#include "MainWindow.h"
+
+#include "NameLists.h"
+#include "OrbiqPlus.h"
+
+namespace
+{
+    constexpr int handOverTimeoutMs = 2000;
+
+    void report (const juce::String& message)
+    {
+        juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
+    }
+}
+
+MainApp::MainApp() = default;
+MainApp::~MainApp() = default;
+
+const juce::String MainApp::getApplicationName() { return AppInfo::name(); }
+const juce::String MainApp::getApplicationVersion() { return AppInfo::version(); }
+bool MainApp::moreThanOneInstanceAllowed() { return false; }
+
+// JUCE has already checked for a running instance before calling this; a second start never
+// gets here but goes straight to shutdown().
+void MainApp::initialise (const juce::String&)
+{
+    listenForLaterStarts();
+
+    for (int number = 0; number < pitchBendNameCount; ++number)
+        setPitchBendName (number, "---");
+
+    OrbiqPlus::getInstance();
+    mainWindow = std::make_unique<MainWindow> (AppInfo::windowTitle());
+}
+
+void MainApp::shutdown()
+{
+    if (isInitialising())
+    {
+        handOverToRunningInstance();
+        return;
+    }
+
+    instanceListener.reset();
+    mainWindow.reset();
+    OrbiqPlus::deleteInstance();
+}
+
+void MainApp::anotherInstanceStarted (const juce::String&)
+{
+    if (mainWindow != nullptr)
+        mainWindow->toFront (true);
+}
+
+void MainApp::systemRequestedQuit() { quit(); }
+void MainApp::memoryWarningReceived() {}
+bool MainApp::backButtonPressed() { return false; }
+
+// JUCE hands a second start's command line over by a broadcast that does nothing on Linux, so the
+// running instance listens on a channel of its own. Without it the program still runs.
+void MainApp::listenForLaterStarts()
+{
+    juce::File socketFile;
+    auto result = InstanceChannel::findDefaultSocketFile (socketFile);
+
+    if (result.wasOk())
+    {
+        instanceListener = std::make_unique<InstanceListener> (socketFile,
+                                                               [this] (const juce::String& commandLine)
+                                                               { anotherInstanceStarted (commandLine); });
+        result = instanceListener->start();
+    }
+
+    if (result.failed())
+    {
+        instanceListener.reset();
+        report ("a later start cannot bring this window to the front. " + result.getErrorMessage());
+    }
+}
+
+void MainApp::handOverToRunningInstance()
+{
+    juce::File socketFile;
+    auto result = InstanceChannel::findDefaultSocketFile (socketFile);
+
+    if (result.wasOk())
+        result = InstanceChannel::handOver (socketFile, getCommandLineParameters(), handOverTimeoutMs);
+
+    if (result.failed())
+        report ("already running, but it could not be brought to the front. " + result.getErrorMessage());
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+class InstanceListener;
+
+// The application object. Start-up creates the device model and then the main window; shut-down
+// deletes the window first and the model last, whose destructor writes the settings file.
+class MainApp : public juce::JUCEApplication
+{
+public:
+    class MainWindow;
+
+    MainApp();
+    ~MainApp() override;
+
+    const juce::String getApplicationName() override;
+    const juce::String getApplicationVersion() override;
+    bool moreThanOneInstanceAllowed() override;
+    void initialise (const juce::String& commandLine) override;
+    void shutdown() override;
+    void anotherInstanceStarted (const juce::String& commandLine) override;
+    void systemRequestedQuit() override;
+    void memoryWarningReceived() override;
+    bool backButtonPressed() override;
+
+private:
+    void listenForLaterStarts();
+    void handOverToRunningInstance();
+
+    std::unique_ptr<InstanceListener> instanceListener;
+    std::unique_ptr<MainWindow> mainWindow;
+
+    JUCE_DECLARE_NON_COPYABLE (MainApp)
+};

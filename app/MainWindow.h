@@ -1,0 +1,28 @@
+#pragma once
+
+#include "MainApp.h"
+
+// The program's single top-level window. Escape quits; the close button asks the application
+// to quit.
+class MainApp::MainWindow : public juce::DocumentWindow
+{
+public:
+    // A menu bar model that declares no menus. It is never attached, so no menu bar is shown.
+    class MenuBar : public juce::MenuBarModel
+    {
+    public:
+        juce::StringArray getMenuBarNames() override { return {}; }
+        juce::PopupMenu getMenuForIndex (int, const juce::String&) override { return {}; }
+        void menuItemSelected (int, int) override {}
+    };
+
+    explicit MainWindow (const juce::String& title);
+
+    void closeButtonPressed() override;
+    bool keyPressed (const juce::KeyPress& key) override;
+
+private:
+    MenuBar menuBar;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
+};

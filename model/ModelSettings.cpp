@@ -1,0 +1,62 @@
+#include "ModelSettings.h"
+
+namespace
+{
+const juce::String modesKey { "modes" };
+
+// Tests and the whole-program checks run the real model, which writes its settings at shut-down;
+// this variable sends that file somewhere harmless instead of the machine-wide folder.
+constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
+} // namespace
+
+ModelSettings::ModelSettings (Fallback fallbackToUse)
+    : fallback (fallbackToUse)
+{
+    properties.setStorageParameters (options());
+
+    auto file = fileFromEnvironment();
+
+    if (file != juce::File())
+        redirected = std::make_unique<juce::PropertiesFile> (file, options());
+}
+
+juce::PropertiesFile::Options ModelSettings::options()
+{
+    juce::PropertiesFile::Options o;
+    o.applicationName = "OrbiqPlus";
+    o.folderName = "Corvane/OrbiqPlus";
+    o.filenameSuffix = ".conf";
+    o.commonToAllUsers = true;
+    o.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    o.ignoreCaseOfKeyNames = false;
+    o.doNotSave = false;
+    o.millisecondsBeforeSaving = 3000;
+    o.processLock = nullptr;
+    return o;
+}
+
+juce::File ModelSettings::fileFromEnvironment()
+{
+    auto path = juce::SystemStats::getEnvironmentVariable (redirectVariable, {});
+    return path.isNotEmpty() ? juce::File::getCurrentWorkingDirectory().getChildFile (path) : juce::File();
+}
+
+juce::PropertiesFile* ModelSettings::settingsFile()
+{
+    if (redirected != nullptr)
+        return redirected.get();
+
+    return fallback == Fallback::defaultFile ? properties.getCommonSettings (true) : nullptr;
+}
+
+void ModelSettings::writeModes (const juce::ValueTree& modes)
+{
+    auto xml = modes.createXml();
+    auto* file = settingsFile();
+
+    if (xml == nullptr || file == nullptr)
+        return;
+
+    file->setValue (modesKey, xml.get());
+    file->saveIfNeeded();
+}

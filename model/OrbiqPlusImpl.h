@@ -1,0 +1,27 @@
+#pragma once
+
+#include "MapTree.h"
+#include "ModelSettings.h"
+#include "OrbiqPlus.h"
+
+// The model's state, shared by the model's source files.
+struct OrbiqPlus::Impl
+{
+    explicit Impl (ModelSettings::Fallback fallback)
+        : settings (fallback)
+    {
+    }
+
+    ModelSettings settings;
+    juce::String deviceName;
+    juce::ValueTree modesTree { MapIds::modes };
+    juce::ValueTree currentMap; // the current mode's node inside modesTree
+    int productId = 156;
+    ControlMode currentMode = ControlMode::Mackie;
+    int protocol = 0;
+
+    std::array<McpTable, mcpTableCount> mcpTables; // Mackie, Logic, UserMcp
+    UserHuiTables userHuiTables;
+    KnobMemory knobMemory;
+    EditorState editorState;
+};

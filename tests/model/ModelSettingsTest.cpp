@@ -1,0 +1,91 @@
+#include "ModelTestSupport.h"
+
+#include "ModelSettings.h"
+
+namespace
+{
+TEST (ModelSettings, TheDefaultFileIsTheMachineWideOrbiqPlusConf)
+{
+    EXPECT_EQ (ModelSettings::options().getDefaultFile().getFullPathName(), "/var/Corvane/OrbiqPlus/OrbiqPlus.conf");
+}
+
+TEST (ModelSettings, TheEnvironmentVariableRedirectsOnlyWhenItNamesAFile)
+{
+    {
+        ScopedEnvironmentVariable unset ("KEYLOOM_SETTINGS_FILE", nullptr);
+        EXPECT_EQ (ModelSettings::fileFromEnvironment(), juce::File());
+    }
+    {
+        ScopedEnvironmentVariable empty ("KEYLOOM_SETTINGS_FILE", "");
+        EXPECT_EQ (ModelSettings::fileFromEnvironment(), juce::File());
+    }
+    {
+        ScopedEnvironmentVariable absolute ("KEYLOOM_SETTINGS_FILE", "/tmp/somewhere/settings.conf");
+        EXPECT_EQ (ModelSettings::fileFromEnvironment(), juce::File ("/tmp/somewhere/settings.conf"));
+    }
+    {
+        ScopedEnvironmentVariable relative ("KEYLOOM_SETTINGS_FILE", "settings.conf");
+        EXPECT_EQ (ModelSettings::fileFromEnvironment(), juce::File::getCurrentWorkingDirectory().getChildFile ("settings.conf"));
+    }
+}
+
+TEST (ModelSettings, DestroyingTheModelWritesTheModesTreeAsCompressedBinary)
+{
+    ScopedSettingsFile settings;
+    juce::ValueTree written;
+
+    {
+        auto model = OrbiqPlus::createForTesting();
+        model->setCurrentMode (ControlMode::UserHui);
+        ASSERT_TRUE (model->setValue1 (model->getControl (73), 99).wasOk());
+        written = model->getModesTree().createCopy();
+        EXPECT_FALSE (settings.file.exists());
+    }
+
+    ASSERT_TRUE (settings.file.existsAsFile());
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (settings.file.loadFileAsData (bytes));
+    ASSERT_GE (bytes.getSize(), 4u);
+    EXPECT_EQ (juce::String::fromUTF8 (static_cast<const char*> (bytes.getData()), 4), "CPRP");
+
+    juce::PropertiesFile readBack (settings.file, ModelSettings::options());
+    EXPECT_EQ (readBack.getAllProperties().getAllKeys(), juce::StringArray ("modes"));
+
+    auto xml = readBack.getXmlValue ("modes");
+    ASSERT_NE (xml, nullptr);
+
+    auto modes = juce::ValueTree::fromXml (*xml);
+    EXPECT_TRUE (modes.isEquivalentTo (written));
+    EXPECT_EQ (modes["current"].toString(), "usrdef-hui");
+    EXPECT_EQ ((int) modes.getChild (4).getChild (0).getChild (72)["value1"], 99);
+}
+
+// Run in a process of its own: once deleted, the process-wide model cannot come back.
+int checkProcessWideModel()
+{
+    ScopedSettingsFile settings;
+
+    auto* first = OrbiqPlus::getInstance();
+
+    if (first == nullptr || OrbiqPlus::getInstance() != first || first->getCurrentMode() != ControlMode::Mackie)
+        return 1;
+
+    OrbiqPlus::deleteInstance();
+
+    if (OrbiqPlus::getInstance() != nullptr)
+        return 2;
+
+    if (! settings.file.existsAsFile())
+        return 3;
+
+    OrbiqPlus::deleteInstance();
+    return OrbiqPlus::getInstance() == nullptr ? 0 : 4;
+}
+
+TEST (OrbiqPlusInstance, IsCreatedOnceAndNeverAgainAfterDeletion)
+{
+    GTEST_FLAG_SET (death_test_style, "threadsafe");
+    EXPECT_EXIT (std::_Exit (checkProcessWideModel()), ::testing::ExitedWithCode (0), "");
+}
+} // namespace
