@@ -6,7 +6,7 @@
 namespace keyloom
 {
 /** An open MIDI input. Its callback runs on the input's own thread, between start() and stop().
-    Destroying it stops and closes the port. */
+    Destroying it stops and closes the port; do that from another thread than the callback's. */
 class MidiInputPort
 {
 public:

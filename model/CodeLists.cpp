@@ -10,32 +10,13 @@ constexpr int proToolsFaderCodes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13
 constexpr int proToolsMasterCodes[] = { 8, 17 };
 
 constexpr int firstPtDefaultIndex = 40;
+// clang-format off
 constexpr int ptDefaults[] = {
-    59,
-    60,
-    61,
-    62,
-    63,
-    64,
-    65,
-    66, // 40..47
-    18,
-    111,
-    109,
-    74,
-    18,
-    102,
-    104,
-    103, // 48..55
-    105,
-    92,
-    93,
-    95,
-    94,
-    96,
-    97,
-    91, // 56..63
+    59, 60, 61, 62, 63, 64, 65, 66, // 40..47
+    18, 111, 109, 74, 18, 102, 104, 103, // 48..55
+    105, 92, 93, 95, 94, 96, 97, 91, // 56..63
 };
+// clang-format on
 
 constexpr int mcpMasterCodes[] = { 0, 60 };
 

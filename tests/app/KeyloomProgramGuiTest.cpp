@@ -18,17 +18,19 @@ namespace
 
     juce::StringArray findWindows (const juce::String& namePattern, pid_t pid = 0)
     {
-        juce::StringArray command { "xdotool", "search", "--all", "--name", namePattern };
+        juce::StringArray command { "xdotool", "search", "--all", "--onlyvisible" };
 
         if (pid > 0)
             command.addArray ({ "--pid", juce::String (pid) });
+
+        command.addArray ({ "--name", namePattern });
 
         auto windows = juce::StringArray::fromLines (runTool (command));
         windows.removeEmptyStrings();
         return windows;
     }
 
-    juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus" }); }
+    juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus", "-f" }); }
 
     void pressKey (const juce::String& window, const juce::String& key)
     {

@@ -229,6 +229,34 @@ TEST_F (FactoryMaps, ResettingProToolsRestoresNoTable)
     EXPECT_NE (model->getUserHuiTables(), UserHuiTables());
 }
 
+// A loaded map may hold any ids; their defaults read no table entry (every byte 0).
+TEST_F (FactoryMaps, ResettingAMapWithForeignIdsStaysInsideTheTables)
+{
+    for (int m = 0; m < 5; ++m)
+    {
+        auto map = mapOf (*model, static_cast<ControlMode> (m)).createCopy();
+        auto controls = map.getChildWithName (MapIds::controls);
+
+        for (int id : { 99, 200, -3 })
+        {
+            juce::ValueTree foreign { MapIds::control };
+            foreign.setProperty (MapIds::id, id, nullptr);
+            controls.appendChild (foreign, nullptr);
+        }
+
+        model->resetMap (map);
+
+        for (int id : { 99, 200, -3 })
+        {
+            auto foreign = controlById (map, id);
+            EXPECT_EQ ((int) foreign["chan"], 1) << "mode " << m << ", id " << id;
+            EXPECT_EQ ((int) foreign["velo"], 0) << "mode " << m << ", id " << id;
+        }
+
+        EXPECT_TRUE (controlById (map, 1).isEquivalentTo (controlById (mapOf (*model, static_cast<ControlMode> (m)), 1)));
+    }
+}
+
 TEST_F (FactoryMaps, BuildingDefaultMapsAgainAddsNothing)
 {
     model->setCurrentMode (ControlMode::Logic);
