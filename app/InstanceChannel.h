@@ -10,20 +10,20 @@
 // and never executes it.
 namespace InstanceChannel
 {
-    // The socket for this user: in runtimeDir (normally $XDG_RUNTIME_DIR) when that is a folder
-    // private to the user, else in the private folder "Keyloom-<uid>" below fallbackParent, which
-    // is created if missing. Fails if neither is private to the user.
-    juce::Result findSocketFile (const juce::String& runtimeDir,
-                                 const juce::File& fallbackParent,
-                                 juce::File& socketFile);
+// The socket for this user: in runtimeDir (normally $XDG_RUNTIME_DIR) when that is a folder
+// private to the user, else in the private folder "Keyloom-<uid>" below fallbackParent, which
+// is created if missing. Fails if neither is private to the user.
+juce::Result findSocketFile (const juce::String& runtimeDir,
+                             const juce::File& fallbackParent,
+                             juce::File& socketFile);
 
-    // findSocketFile with $XDG_RUNTIME_DIR and /tmp.
-    juce::Result findDefaultSocketFile (juce::File& socketFile);
+// findSocketFile with $XDG_RUNTIME_DIR and /tmp.
+juce::Result findDefaultSocketFile (juce::File& socketFile);
 
-    // Sends the command line and waits for the listener's receipt. Until timeoutMs runs out it
-    // keeps trying to connect, as the running instance may not be listening yet.
-    juce::Result handOver (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs);
-}
+// Sends the command line and waits for the listener's receipt. Until timeoutMs runs out it
+// keeps trying to connect, as the running instance may not be listening yet.
+juce::Result handOver (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs);
+} // namespace InstanceChannel
 
 // The running instance's end of the channel. Command lines reach the receiver on the message
 // thread; none arrives after the listener is destroyed.

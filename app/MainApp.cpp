@@ -9,13 +9,13 @@
 
 namespace
 {
-    constexpr int handOverTimeoutMs = 2000;
+constexpr int handOverTimeoutMs = 2000;
 
-    void report (const juce::String& message)
-    {
-        juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
-    }
+void report (const juce::String& message)
+{
+    juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
 }
+} // namespace
 
 MainApp::MainApp() = default;
 MainApp::~MainApp() = default;

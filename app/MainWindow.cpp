@@ -2,17 +2,17 @@
 
 namespace
 {
-    constexpr juce::uint32 backgroundColour = 0xffeeeeee;
-    constexpr int escapeKeyCode = 27;
+constexpr juce::uint32 backgroundColour = 0xffeeeeee;
+constexpr int escapeKeyCode = 27;
 
-    // Stands in for the main view until the editor exists; it has the main view's size.
-    std::unique_ptr<juce::Component> createContent()
-    {
-        auto content = std::make_unique<juce::Component>();
-        content->setSize (1000, 576);
-        return content;
-    }
+// Stands in for the main view until the editor exists; it has the main view's size.
+std::unique_ptr<juce::Component> createContent()
+{
+    auto content = std::make_unique<juce::Component>();
+    content->setSize (1000, 576);
+    return content;
 }
+} // namespace
 
 MainApp::MainWindow::MainWindow (const juce::String& title)
     : juce::DocumentWindow (title,

@@ -13,6 +13,7 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
+// The operation returns what it built, so that releasing it falls outside the timed span.
 template <typename Operation>
 double medianMicroseconds (int repetitions, Operation&& operation)
 {
@@ -22,8 +23,9 @@ double medianMicroseconds (int repetitions, Operation&& operation)
     for (int i = 0; i < repetitions; ++i)
     {
         auto start = Clock::now();
-        operation();
-        times.push_back (std::chrono::duration<double, std::micro> (Clock::now() - start).count());
+        auto built = operation();
+        auto stop = Clock::now();
+        times.push_back (std::chrono::duration<double, std::micro> (stop - start).count());
     }
 
     std::sort (times.begin(), times.end());
@@ -35,30 +37,32 @@ int main (int argc, char** argv)
 {
     auto repetitions = argc > 1 ? std::max (1, std::atoi (argv[1])) : 500;
 
-    // A test model: its settings are written only where KEYLOOM_SETTINGS_FILE points, never into
-    // the machine-wide folder.
-    auto model = OrbiqPlus::createForTesting();
+    // Test models write their settings only where KEYLOOM_SETTINGS_FILE points, never into the
+    // machine-wide folder. Creating one builds the five default maps; the settings object it sets
+    // up touches no file until the model is destroyed.
+    auto create = medianMicroseconds (repetitions, []
+                                      { return OrbiqPlus::createForTesting(); });
 
-    // Creating a model builds the five default maps (the settings object it sets up touches no
-    // file). The models are kept so that their destruction, which writes settings, is not timed.
-    std::vector<std::unique_ptr<OrbiqPlus>> created;
-    created.reserve ((size_t) repetitions);
-    auto create = medianMicroseconds (repetitions, [&]
-                                      { created.push_back (OrbiqPlus::createForTesting()); });
-    created.clear();
+    auto model = OrbiqPlus::createForTesting();
 
     auto buildFive = medianMicroseconds (repetitions, [&]
                                          {
+        std::vector<juce::ValueTree> maps;
+
         for (int mode = 0; mode < controlModeCount; ++mode)
-            model->buildMap (static_cast<ControlMode> (mode)); });
+            maps.push_back (model->buildMap (static_cast<ControlMode> (mode)));
+
+        return maps; });
 
     auto map = model->getCurrentMap();
     auto reset = medianMicroseconds (repetitions, [&]
-                                     { model->resetMap (map); });
+                                     {
+        model->resetMap (map);
+        return map; });
 
     std::printf ("repetitions: %d\n", repetitions);
-    std::printf ("create model (five default maps): median %.1f us\n", create);
-    std::printf ("buildMap of the five modes:       median %.1f us\n", buildFive);
-    std::printf ("resetMap (Mackie):                median %.1f us\n", reset);
+    std::printf ("create a model (builds the five default maps): median %.1f us\n", create);
+    std::printf ("buildMap of the five modes:                    median %.1f us\n", buildFive);
+    std::printf ("resetMap of the Mackie map:                    median %.1f us\n", reset);
     return 0;
 }

@@ -10,14 +10,10 @@ constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
 } // namespace
 
 ModelSettings::ModelSettings (Fallback fallbackToUse)
-    : fallback (fallbackToUse)
+    : redirectedFile (fileFromEnvironment())
+    , fallback (fallbackToUse)
 {
     properties.setStorageParameters (options());
-
-    auto file = fileFromEnvironment();
-
-    if (file != juce::File())
-        redirected = std::make_unique<juce::PropertiesFile> (file, options());
 }
 
 juce::PropertiesFile::Options ModelSettings::options()
@@ -43,8 +39,14 @@ juce::File ModelSettings::fileFromEnvironment()
 
 juce::PropertiesFile* ModelSettings::settingsFile()
 {
-    if (redirected != nullptr)
+    // Opened only when written, like the default files: opening reads the file.
+    if (redirectedFile != juce::File())
+    {
+        if (redirected == nullptr)
+            redirected = std::make_unique<juce::PropertiesFile> (redirectedFile, options());
+
         return redirected.get();
+    }
 
     return fallback == Fallback::defaultFile ? properties.getCommonSettings (true) : nullptr;
 }

@@ -30,6 +30,7 @@ private:
     juce::PropertiesFile* settingsFile();
 
     juce::ApplicationProperties properties;
+    const juce::File redirectedFile;
     std::unique_ptr<juce::PropertiesFile> redirected;
     Fallback fallback;
 

@@ -51,8 +51,9 @@ public:
     // The Mcp table a mode reads (the Mackie table for ProTools, UserHui and an invalid mode).
     const McpTable& getMcpTable (ControlMode mode) const;
 
-    // Writes one entry of an Mcp mode's table. Refuses another mode, a slot outside 0..98, a type nibble outside
-    // {0, 9, 11, 14}, a status whose high nibble is not the type nibble, or data above 127.
+    // Writes one entry of an Mcp mode's own table. Refuses a Hui mode, a slot outside 0..98, a type
+    // nibble outside {0, 9, 11, 14}, a status whose high nibble is not the type nibble, or data
+    // above 127.
     juce::Result setMcpEntry (ControlMode mode, int slot, const McpEntry& entry);
 
     UserHuiTables& getUserHuiTables();

@@ -64,7 +64,9 @@ bool ChildProgram::isRunning()
 
 bool ChildProgram::waitForExit (int timeoutMs)
 {
-    return waitUntil ([this] { return ! isRunning(); }, timeoutMs);
+    return waitUntil ([this]
+                      { return ! isRunning(); },
+                      timeoutMs);
 }
 
 bool ChildProgram::exitedCleanly() const

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <future>
 #include <string>
 #include <sys/socket.h>
@@ -12,56 +13,56 @@
 
 namespace juce
 {
-    static void PrintTo (const StringArray& strings, std::ostream* out)
-    {
-        *out << "{ " << strings.joinIntoString ("\", \"").quoted() << " }";
-    }
+static void PrintTo (const StringArray& strings, std::ostream* out)
+{
+    *out << "{ " << strings.joinIntoString ("\", \"").quoted() << " }";
 }
+} // namespace juce
 
 namespace
 {
-    constexpr char protocolPrefix[] = "Keyloom command line\n";
+constexpr char protocolPrefix[] = "Keyloom command line\n";
 
-    juce::File makePrivateFolder (const juce::String& name)
-    {
-        auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
-        folder.createDirectory();
-        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
-        return folder;
-    }
-
-    sockaddr_un addressOf (const juce::File& file)
-    {
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        file.getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
-        return address;
-    }
-
-    int connectRaw (const juce::File& file)
-    {
-        const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        const auto address = addressOf (file);
-
-        if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
-        {
-            ::close (fd);
-            return -1;
-        }
-
-        return fd;
-    }
-
-    // Leaves a socket file that nobody listens on, as a crashed instance does.
-    void leaveStaleSocket (const juce::File& file)
-    {
-        const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        const auto address = addressOf (file);
-        ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
-        ::listen (fd, 1);
-        ::close (fd);
-    }
+juce::File makePrivateFolder (const juce::String& name)
+{
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
+    folder.createDirectory();
+    ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+    return folder;
 }
+
+sockaddr_un addressOf (const juce::File& file)
+{
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    file.getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
+    return address;
+}
+
+int connectRaw (const juce::File& file)
+{
+    const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const auto address = addressOf (file);
+
+    if (::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) != 0)
+    {
+        ::close (fd);
+        return -1;
+    }
+
+    return fd;
+}
+
+// Leaves a socket file that nobody listens on, as a crashed instance does.
+void leaveStaleSocket (const juce::File& file)
+{
+    const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+    const auto address = addressOf (file);
+    ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
+    ::listen (fd, 1);
+    ::close (fd);
+}
+} // namespace
 
 class InstanceChannelTest : public ::testing::Test
 {
@@ -72,7 +73,8 @@ protected:
         socketFile = folder.getChildFile ("Keyloom.socket");
     }
 
-    void TearDown() override { folder.deleteRecursively(); }
+    // juce::File takes a socket for a folder and cannot delete it.
+    void TearDown() override { std::filesystem::remove_all (folder.getFullPathName().toStdString()); }
 
     std::unique_ptr<InstanceListener> makeListener()
     {
@@ -104,7 +106,8 @@ TEST_F (InstanceChannelTest, DeliversEachCommandLineUnchanged)
         "",
         "--open song.keyloom",
         "\"a file name with blanks.keyloom\" --flag",
-        juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f" "e \xe2\x9c\x93")),
+        juce::String (juce::CharPointer_UTF8 ("Gr\xc3\xbc\xc3\x9f"
+                                              "e \xe2\x9c\x93")),
         juce::String::repeatedString ("x", 60000),
     };
 
@@ -207,7 +210,7 @@ TEST_F (InstanceChannelTest, RemovesOnlyItsOwnSocketWhenDestroyed)
     // An instance whose socket file was taken over by a newer one leaves the newer file alone.
     auto stale = makeListener();
     ASSERT_TRUE (stale->start().wasOk());
-    ASSERT_TRUE (socketFile.deleteFile());
+    ASSERT_EQ (::unlink (socketFile.getFullPathName().toRawUTF8()), 0);
     auto newer = makeListener();
     ASSERT_TRUE (newer->start().wasOk());
     stale.reset();
@@ -352,7 +355,7 @@ TEST (InstanceChannelSocketFile, LivesInAFolderOnlyTheUserCanEnter)
         { "fallback folder is a link", 0, false, -1, Expect::refused },
     };
 
-    const auto fallbackName = "Keyloom-" + juce::String ((juce::uint64) ::geteuid());
+    const auto fallbackName = "Keyloom-" + juce::String ((juce::uint64)::geteuid());
 
     for (const auto& c : cases)
     {

@@ -6,58 +6,59 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 
 // Starts the built Keyloom program on the tests' X display and watches it from outside, as a
 // user would: through its window, its keyboard and the files it leaves.
 namespace
 {
-    const juce::String titlePattern { "^Keyloom V2\\.19$" };
-    constexpr int startTimeoutMs = 30000; // a sanitizer build starts slowly
-    constexpr int exitTimeoutMs = 20000;
+const juce::String titlePattern { "^Keyloom V2\\.19$" };
+constexpr int startTimeoutMs = 30000; // a sanitizer build starts slowly
+constexpr int exitTimeoutMs = 20000;
 
-    juce::StringArray findWindows (const juce::String& namePattern, pid_t pid = 0)
-    {
-        juce::StringArray command { "xdotool", "search", "--all", "--onlyvisible" };
+juce::StringArray findWindows (const juce::String& namePattern, pid_t pid = 0)
+{
+    juce::StringArray command { "xdotool", "search", "--all", "--onlyvisible" };
 
-        if (pid > 0)
-            command.addArray ({ "--pid", juce::String (pid) });
+    if (pid > 0)
+        command.addArray ({ "--pid", juce::String (pid) });
 
-        command.addArray ({ "--name", namePattern });
+    command.addArray ({ "--name", namePattern });
 
-        auto windows = juce::StringArray::fromLines (runTool (command));
-        windows.removeEmptyStrings();
-        return windows;
-    }
-
-    juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus", "-f" }); }
-
-    void pressKey (const juce::String& window, const juce::String& key)
-    {
-        runTool ({ "xdotool", "windowfocus", "--sync", window });
-        runTool ({ "xdotool", "key", key });
-    }
-
-    juce::PropertiesFile::Options settingsOptions (bool commonToAllUsers)
-    {
-        juce::PropertiesFile::Options options;
-        options.applicationName = "OrbiqPlus";
-        options.folderName = "Corvane/OrbiqPlus";
-        options.filenameSuffix = ".conf";
-        options.commonToAllUsers = commonToAllUsers;
-        options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
-        return options;
-    }
-
-    // What a test can see of a file it must not touch.
-    juce::String snapshot (const juce::File& file)
-    {
-        if (! file.exists())
-            return "missing";
-
-        return juce::String (file.getSize()) + " bytes, modified " + file.getLastModificationTime().toISO8601 (true);
-    }
+    auto windows = juce::StringArray::fromLines (runTool (command));
+    windows.removeEmptyStrings();
+    return windows;
 }
+
+juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus", "-f" }); }
+
+void pressKey (const juce::String& window, const juce::String& key)
+{
+    runTool ({ "xdotool", "windowfocus", "--sync", window });
+    runTool ({ "xdotool", "key", key });
+}
+
+juce::PropertiesFile::Options settingsOptions (bool commonToAllUsers)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = "OrbiqPlus";
+    options.folderName = "Corvane/OrbiqPlus";
+    options.filenameSuffix = ".conf";
+    options.commonToAllUsers = commonToAllUsers;
+    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
+    return options;
+}
+
+// What a test can see of a file it must not touch.
+juce::String snapshot (const juce::File& file)
+{
+    if (! file.exists())
+        return "missing";
+
+    return juce::String (file.getSize()) + " bytes, modified " + file.getLastModificationTime().toISO8601 (true);
+}
+} // namespace
 
 class KeyloomProgramGui : public ::testing::Test
 {
@@ -95,7 +96,7 @@ protected:
 
         ::unsetenv ("KEYLOOM_SETTINGS_FILE");
         ::unsetenv ("XDG_RUNTIME_DIR");
-        folder.deleteRecursively();
+        std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
     }
 
     ChildProgram& startKeyloom (const juce::String& name)
@@ -112,8 +113,7 @@ protected:
         waitUntil ([&]
                    {
                        windows = findWindows (titlePattern, keyloom.getPid());
-                       return ! windows.isEmpty() || ! keyloom.isRunning();
-                   },
+                       return ! windows.isEmpty() || ! keyloom.isRunning(); },
                    startTimeoutMs);
 
         EXPECT_EQ (windows.size(), 1) << keyloom.describe();
@@ -154,7 +154,8 @@ TEST_F (KeyloomProgramGui, QuitsOnEscapeOrCloseWritingTheSettings)
     };
 
     const Case cases[] {
-        { "Escape key", [] (const juce::String& window) { pressKey (window, "Escape"); } },
+        { "Escape key", [] (const juce::String& window)
+          { pressKey (window, "Escape"); } },
         { "close request", [] (const juce::String& window)
           { EXPECT_TRUE (sendCloseRequest (window.getLargeIntValue())); } },
     };
@@ -190,8 +191,7 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
     ASSERT_TRUE (waitUntil ([&]
                             {
                                 otherWindow = findWindows ("^" + otherTitle + "$")[0];
-                                return otherWindow.isNotEmpty();
-                            },
+                                return otherWindow.isNotEmpty(); },
                             startTimeoutMs))
         << other.describe();
     runTool ({ "xdotool", "windowfocus", "--sync", otherWindow });
@@ -202,15 +202,16 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
     EXPECT_TRUE (waitUntil ([&]
                             {
                                 secondShowedAWindow = secondShowedAWindow || ! findWindows (titlePattern, second.getPid()).isEmpty();
-                                return ! second.isRunning();
-                            },
+                                return ! second.isRunning(); },
                             exitTimeoutMs));
     EXPECT_TRUE (second.exitedCleanly()) << second.describe();
     EXPECT_FALSE (secondShowedAWindow);
 
     EXPECT_TRUE (first.isRunning()) << first.describe();
     EXPECT_EQ (findWindows (titlePattern), juce::StringArray { firstWindow });
-    EXPECT_TRUE (waitUntil ([&] { return focusedWindow() == firstWindow; }, 5000))
+    EXPECT_TRUE (waitUntil ([&]
+                            { return focusedWindow() == firstWindow; },
+                            5000))
         << "the focus stayed on " << focusedWindow();
 
     pressKey (firstWindow, "Escape");
