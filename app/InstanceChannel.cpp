@@ -330,7 +330,7 @@ void InstanceListener::serve (int client)
     ucred peer {};
     socklen_t peerSize = sizeof (peer);
 
-    if (::getsockopt (client, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || false)
+    if (::getsockopt (client, SOL_SOCKET, SO_PEERCRED, &peer, &peerSize) != 0 || peer.uid != ::geteuid())
         return;
 
     std::string message;

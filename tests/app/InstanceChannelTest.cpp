@@ -10,18 +10,17 @@
 #include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-namespace juce
-{
-static void PrintTo (const StringArray& strings, std::ostream* out)
-{
-    *out << "{ " << strings.joinIntoString ("\", \"").quoted() << " }";
-}
-} // namespace juce
+#include <vector>
 
 namespace
 {
 constexpr char protocolPrefix[] = "Keyloom command line\n";
+
+// As a vector, a failed comparison prints the texts.
+std::vector<juce::String> texts (const juce::StringArray& strings)
+{
+    return { strings.begin(), strings.end() };
+}
 
 juce::File makePrivateFolder (const juce::String& name)
 {
@@ -118,7 +117,7 @@ TEST_F (InstanceChannelTest, DeliversEachCommandLineUnchanged)
     }
 
     ASSERT_TRUE (waitForDeliveries (commandLines.size()));
-    EXPECT_EQ (received, commandLines);
+    EXPECT_EQ (texts (received), texts (commandLines));
 }
 
 TEST_F (InstanceChannelTest, FailsWithinItsTimeWhenNobodyListens)
@@ -154,7 +153,7 @@ TEST_F (InstanceChannelTest, WaitsForAListenerThatStartsLate)
     ASSERT_TRUE (waitForDeliveries (1));
     const auto result = handOver.get();
     EXPECT_TRUE (result.wasOk()) << result.getErrorMessage();
-    EXPECT_EQ (received, juce::StringArray { "late" });
+    EXPECT_EQ (texts (received), std::vector<juce::String> { "late" });
 }
 
 TEST_F (InstanceChannelTest, ReplacesASocketLeftByACrashedInstance)
@@ -169,7 +168,7 @@ TEST_F (InstanceChannelTest, ReplacesASocketLeftByACrashedInstance)
 
     EXPECT_TRUE (InstanceChannel::handOver (socketFile, "after the crash", 2000).wasOk());
     ASSERT_TRUE (waitForDeliveries (1));
-    EXPECT_EQ (received, juce::StringArray { "after the crash" });
+    EXPECT_EQ (texts (received), std::vector<juce::String> { "after the crash" });
 }
 
 TEST_F (InstanceChannelTest, LeavesALiveListenerAndOtherFilesAlone)
@@ -185,7 +184,7 @@ TEST_F (InstanceChannelTest, LeavesALiveListenerAndOtherFilesAlone)
 
         EXPECT_TRUE (InstanceChannel::handOver (socketFile, "still here", 2000).wasOk());
         ASSERT_TRUE (waitForDeliveries (1));
-        EXPECT_EQ (received, juce::StringArray { "still here" });
+        EXPECT_EQ (texts (received), std::vector<juce::String> { "still here" });
     }
 
     {
@@ -217,7 +216,7 @@ TEST_F (InstanceChannelTest, RemovesOnlyItsOwnSocketWhenDestroyed)
 
     EXPECT_TRUE (InstanceChannel::handOver (socketFile, "newer", 2000).wasOk());
     ASSERT_TRUE (waitForDeliveries (1));
-    EXPECT_EQ (received, juce::StringArray { "newer" });
+    EXPECT_EQ (texts (received), std::vector<juce::String> { "newer" });
 }
 
 TEST_F (InstanceChannelTest, DeliversNothingAfterTheListenerIsGone)
@@ -276,7 +275,7 @@ TEST_F (InstanceChannelTest, IgnoresPeersThatDoNotHandOverACommandLine)
     for (const auto& c : cases)
         expected.add (c.name);
 
-    EXPECT_EQ (received, expected);
+    EXPECT_EQ (texts (received), texts (expected));
 }
 
 // Needs root, to act as another user: the listener must not take a command line from one.
@@ -324,7 +323,7 @@ TEST_F (InstanceChannelTest, IgnoresAHandOverFromAnotherUser)
     EXPECT_TRUE (InstanceChannel::handOver (socketFile, "owner", 2000).wasOk());
     ASSERT_TRUE (waitForDeliveries (1));
     EXPECT_FALSE (waitForDeliveries (2, 200));
-    EXPECT_EQ (received, juce::StringArray { "owner" });
+    EXPECT_EQ (texts (received), std::vector<juce::String> { "owner" });
 }
 
 TEST (InstanceChannelSocketFile, LivesInAFolderOnlyTheUserCanEnter)

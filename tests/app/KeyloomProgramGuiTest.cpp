@@ -208,7 +208,7 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
     EXPECT_FALSE (secondShowedAWindow);
 
     EXPECT_TRUE (first.isRunning()) << first.describe();
-    EXPECT_EQ (findWindows (titlePattern), juce::StringArray { firstWindow });
+    EXPECT_EQ (findWindows (titlePattern).joinIntoString (" "), firstWindow);
     EXPECT_TRUE (waitUntil ([&]
                             { return focusedWindow() == firstWindow; },
                             5000))

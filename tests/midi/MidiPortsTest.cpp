@@ -118,8 +118,9 @@ TEST_F (TwoBackends, OpensInputsByNameIgnoringCaseTheFirstMatch)
         { "", -1 },
     };
 
-    for (const auto& c : cases)
+    for (int round = 0; round < (int) std::size (cases); ++round)
     {
+        const auto& c = cases[round];
         SCOPED_TRACE (c.name);
         Inbox inbox;
         auto input = ports.openInput (c.name, inbox.callback());
@@ -134,12 +135,15 @@ TEST_F (TwoBackends, OpensInputsByNameIgnoringCaseTheFirstMatch)
         EXPECT_EQ (input->getName(), units[c.unit]->getName());
         input->start();
 
-        // Each unit sends its own number; only the opened one's reaches the inbox.
+        // Each unit sends numbers of its own (earlier rounds' may still be on their way); only
+        // the opened one's reach the inbox.
         for (int u = 0; u < 3; ++u)
-            units[u]->send (numbered (u));
+            units[u]->send (numbered (round * 3 + u));
 
         ASSERT_TRUE (inbox.waitFor (1));
-        EXPECT_EQ (numbersOf (inbox.getMessages()), std::vector<int> { c.unit });
+
+        for (auto number : numbersOf (inbox.getMessages()))
+            EXPECT_EQ (number % 3, c.unit);
     }
 }
 

@@ -145,7 +145,6 @@ TEST_F (Delivery, OnlyStartedInputsReceiveAndEachReceivesEverything)
 {
     auto unit = bus.createInput ("Unit");
 
-    // Started first and never stopped: once it has a message, every input had its turn at it.
     Inbox always;
     auto alwaysOn = ports.openInput ("Unit", always.callback());
     ASSERT_NE (alwaysOn, nullptr);
@@ -155,13 +154,15 @@ TEST_F (Delivery, OnlyStartedInputsReceiveAndEachReceivesEverything)
     auto toggledOn = ports.openInput ("Unit", toggled.callback());
     ASSERT_NE (toggledOn, nullptr);
 
+    // Messages arrive in order, so one that wrongly reached the toggled input would come before
+    // the later ones that the test waits for.
     unit->send (numbered (0));
     ASSERT_TRUE (always.waitFor (1));
 
     toggledOn->start();
     unit->send (numbered (1));
     unit->send (numbered (2));
-    ASSERT_TRUE (always.waitFor (3));
+    ASSERT_TRUE (toggled.waitFor (2));
 
     toggledOn->stop();
     unit->send (numbered (3));
@@ -169,9 +170,9 @@ TEST_F (Delivery, OnlyStartedInputsReceiveAndEachReceivesEverything)
 
     toggledOn->start();
     unit->send (numbered (4));
+
     ASSERT_TRUE (always.waitFor (5));
     ASSERT_TRUE (toggled.waitFor (3));
-
     EXPECT_EQ (numbersOf (always.getMessages()), ascending (0, 5));
     EXPECT_EQ (numbersOf (toggled.getMessages()), (std::vector<int> { 1, 2, 4 }));
 }
