@@ -44,6 +44,14 @@ public:
     void setDeviceName (const juce::String& name);
     juce::String getDeviceName() const;
 
+    // Mapping files: the current map saved as XML, and a file's map loaded into its mode, which
+    // becomes current.
+    juce::Result saveMapping (const juce::File& file);
+    juce::Result loadMapping (const juce::File& file);
+
+    // Sends the current mode's mapping to the output port named by setDeviceName.
+    juce::Result sendMapping();
+
     EditorState& getEditorState();
     const EditorState& getEditorState() const;
 
