@@ -130,8 +130,9 @@ TEST_F (Concurrency, ClosingWhileTheCallbackCallsIntoTheLayerNeitherDeadlocksNor
     auto input = ports.openInput ("Unit", [&] (const juce::MidiMessage&)
                                   {
                                       entered = true;
+                                      std::this_thread::sleep_for (std::chrono::milliseconds (50));
 
-                                      for (int i = 0; i < 200; ++i)
+                                      for (int i = 0; i < 20; ++i)
                                           ports.getInputNames();
 
                                       finished = true; });

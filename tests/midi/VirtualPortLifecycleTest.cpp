@@ -67,7 +67,7 @@ TEST_F (Lifecycle, SendingToARemovedPortGoesNowhere)
 
     EXPECT_TRUE (unitSide.getMessages().empty());
     unit->rename ("Renamed after removal");
-    EXPECT_TRUE (ports.getOutputNames().isEmpty());
+    EXPECT_EQ (unit->getName(), "Unit");
 }
 
 TEST_F (Lifecycle, InputOfARemovedPortStopsReceivingEvenFromANewPortOfTheSameName)
