@@ -18,6 +18,7 @@ void InputConnection::deliver (const juce::MidiMessage& message)
 
 void InputConnection::setActive (bool shouldBeActive)
 {
+    const std::lock_guard<std::recursive_mutex> guard (callbackLock);
     active = shouldBeActive;
 }
 

@@ -78,16 +78,21 @@ inline Messages withReplaced (Messages messages, size_t index, const juce::MidiM
     return messages;
 }
 
-inline Messages withInserted (Messages messages, size_t index, const juce::MidiMessage& message)
+// These two build a new list instead of inserting or erasing in place: shifting elements move-
+// assigns juce::MidiMessage, which in JUCE 7.0.5 leaks the storage of a SysEx message it overwrites.
+inline Messages withInserted (const Messages& messages, size_t index, const juce::MidiMessage& message)
 {
-    messages.insert (messages.begin() + (std::ptrdiff_t) index, message);
-    return messages;
+    Messages result (messages.begin(), messages.begin() + (std::ptrdiff_t) index);
+    result.push_back (message);
+    result.insert (result.end(), messages.begin() + (std::ptrdiff_t) index, messages.end());
+    return result;
 }
 
-inline Messages withRemoved (Messages messages, size_t index, size_t count = 1)
+inline Messages withRemoved (const Messages& messages, size_t index, size_t count = 1)
 {
-    messages.erase (messages.begin() + (std::ptrdiff_t) index, messages.begin() + (std::ptrdiff_t) (index + count));
-    return messages;
+    Messages result (messages.begin(), messages.begin() + (std::ptrdiff_t) index);
+    result.insert (result.end(), messages.begin() + (std::ptrdiff_t) (index + count), messages.end());
+    return result;
 }
 
 inline Messages joined (std::initializer_list<Messages> parts)

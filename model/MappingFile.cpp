@@ -1,0 +1,176 @@
+#include "MappingFile.h"
+
+#include "MapTree.h"
+#include "MappingFileValues.h"
+
+#include <optional>
+
+namespace
+{
+const juce::String loadFailed { "Could not load mapping data" };
+
+// The file takes the new content only once all of it is on disk, so a failed write leaves the
+// old file as it was.
+bool replaceFile (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    if (file == juce::File())
+        return false;
+
+    juce::TemporaryFile temporary (file);
+
+    {
+        juce::FileOutputStream out (temporary.getFile());
+
+        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
+            return false;
+
+        out.flush();
+
+        if (out.getStatus().failed())
+            return false;
+    }
+
+    // The stream does not notice a short write (a full disk, a file size limit); the size does.
+    return temporary.getFile().getSize() == (juce::int64) bytes.getSize() && temporary.overwriteTargetFileWithTemporary();
+}
+
+// A value tree has nothing like an XML text element, and converting one asserts. Mapping files
+// hold none, so any text is dropped.
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
+
+// What a UserMcp map puts into the UserMcp table and the knob memory.
+struct UserMcpContent
+{
+    McpTable table;
+    KnobMemory knobs;
+};
+
+UserMcpContent userMcpContentOf (const juce::ValueTree& map, const OrbiqPlus& model)
+{
+    UserMcpContent content { model.getMcpTable (ControlMode::UserMcp), model.getKnobMemory() };
+
+    for (int id = firstControlId; id <= lastControlId; ++id)
+    {
+        // Layer 0 sends the jog wheel (73, 74) to its own slots 80 and 79 whatever layer is being
+        // edited; the ids 86..89 fill the jog-layer slots.
+        auto slot = (size_t) slotOf (id, 0);
+        auto control = controlById (map, id);
+        auto type = messageTypeFromText (control[MapIds::type].toString());
+        int chan = control.getProperty (MapIds::chan, 1);
+        int value = control.getProperty (MapIds::value, 0);
+        int velo = control.getProperty (MapIds::velo, 127);
+
+        // "null" gives type nibble 0 with the channel kept, as choosing no type in the editor does.
+        auto nibble = statusNibbleOf (type);
+        content.table[slot] = { (std::uint8_t) nibble, (std::uint8_t) ((nibble << 4) | (chan - 1)), (std::uint8_t) value, (std::uint8_t) velo };
+
+        auto kind = kindOfId (id);
+
+        if (type == MessageType::Cc && (kind == ControlKind::Knob || kind == ControlKind::JogWheel))
+            content.knobs.set (id, value, velo);
+    }
+
+    return content;
+}
+
+// The model takes the map only when nothing can fail any more, so a failed load changes nothing.
+void install (OrbiqPlus& model, const juce::ValueTree& map, ControlMode mode, const std::optional<UserMcpContent>& userMcp)
+{
+    auto modes = model.getModesTree();
+    auto old = modes.getChildWithProperty (MapIds::mode, toText (mode));
+    auto index = modes.indexOf (old);
+
+    modes.removeChild (old, nullptr);
+    modes.addChild (map, index, nullptr);
+    model.setCurrentMode (mode);
+
+    if (! userMcp.has_value())
+        return;
+
+    for (int slot = 0; slot < mcpSlotCount; ++slot)
+    {
+        [[maybe_unused]] auto written = model.setMcpEntry (ControlMode::UserMcp, slot, userMcp->table[(size_t) slot]);
+        jassert (written.wasOk());
+    }
+
+    model.getKnobMemory() = userMcp->knobs;
+}
+} // namespace
+
+juce::XmlElement::TextFormat MappingFile::textFormat()
+{
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    return format;
+}
+
+juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
+{
+    juce::MemoryOutputStream out;
+
+    if (auto xml = map.createXml())
+        xml->writeTo (out, textFormat());
+
+    return out.getMemoryBlock();
+}
+
+juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes)
+{
+    auto xml = juce::parseXML (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+
+    if (xml == nullptr)
+        return juce::Result::fail (loadFailed);
+
+    removeTextElements (*xml);
+    auto map = juce::ValueTree::fromXml (*xml);
+    auto mode = modeOfMap (map);
+
+    if (! MappingFileValues::areRepresentable (map, mode))
+        return juce::Result::fail (loadFailed);
+
+    MappingFileValues::storeAsIntegers (map);
+
+    // A map read as some mode names that mode exactly, so that making it current finds it and the
+    // next load of that mode replaces it; its protocol is the mode's.
+    map.setProperty (MapIds::mode, toText (mode), nullptr);
+    map.setProperty (MapIds::protocol, static_cast<int> (protocolOf (mode)), nullptr);
+
+    std::optional<UserMcpContent> userMcp;
+
+    if (mode == ControlMode::UserMcp)
+        userMcp = userMcpContentOf (map, model);
+
+    install (model, map, mode, userMcp);
+    return juce::Result::ok();
+}
+
+//==============================================================================
+juce::Result OrbiqPlus::saveMapping (const juce::File& file)
+{
+    auto bytes = MappingFile::bytesOf (getCurrentMap());
+
+    if (bytes.isEmpty())
+        return juce::Result::fail ("Could not save current mapping to disk");
+
+    if (! replaceFile (file, bytes))
+        return juce::Result::fail ("Failed to write mapping file");
+
+    return juce::Result::ok();
+}
+
+juce::Result OrbiqPlus::loadMapping (const juce::File& file)
+{
+    juce::MemoryBlock bytes;
+
+    if (! file.loadFileAsData (bytes))
+        return juce::Result::fail (loadFailed);
+
+    return MappingFile::load (*this, bytes);
+}
