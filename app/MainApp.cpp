@@ -39,7 +39,7 @@ void MainApp::initialise (const juce::String&)
 
 void MainApp::shutdown()
 {
-    if (isInitialising())
+    if (isInitialising()) // initialise() never ran: JUCE found a running instance
     {
         handOverToRunningInstance();
         return;

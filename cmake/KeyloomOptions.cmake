@@ -19,4 +19,10 @@ if (KEYLOOM_SANITIZE)
     # our bad arguments must be caught as well.
     add_compile_options (-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options (-fsanitize=address,undefined)
+
+    # JUCE loads libX11 with dlopen and unloads it at exit. LeakSanitizer then no longer sees the
+    # memory that libX11's globals still point to, and reports all of it as leaked. Linking libX11
+    # into every program keeps it loaded to the end, so that only real leaks are reported.
+    find_package (X11 REQUIRED)
+    add_link_options (LINKER:--no-as-needed "${X11_X11_LIB}")
 endif()

@@ -1,0 +1,194 @@
+#include "FileTestSupport.h"
+
+#include "BoundValues.h"
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace
+{
+using MappingFileSave = MappingFileTest;
+
+// Edits of a user map in the way the editor makes them, so that a round trip carries more than
+// the factory content.
+void editUserMap (OrbiqPlus& model)
+{
+    auto c = [&model] (int id) { return model.getControl (id); };
+
+    if (model.getCurrentMode() == ControlMode::UserMcp)
+    {
+        ASSERT_TRUE (model.setType (c (41), 0).wasOk()); // a fader touch sending nothing
+        ASSERT_TRUE (model.setChannel (c (65), 3).wasOk());
+        ASSERT_TRUE (model.setValue (c (65), 30).wasOk());
+        ASSERT_TRUE (model.setVelo (c (65), 9).wasOk());
+        ASSERT_TRUE (model.setVelo (c (66), 5).wasOk());
+        ASSERT_TRUE (model.setType (c (77), 9).wasOk());
+        ASSERT_TRUE (model.setValue (c (86), 12).wasOk());
+    }
+    else if (model.getCurrentMode() == ControlMode::UserHui)
+    {
+        ASSERT_TRUE (model.setValue1 (c (1), 5).wasOk());
+        ASSERT_TRUE (model.setValue2 (c (1), 0x42).wasOk());
+        ASSERT_TRUE (model.setValue (c (1), -1).wasOk());
+    }
+}
+
+TEST_F (MappingFileSave, SavingAndLoadingBackRestoresTheMapOfEveryMode)
+{
+    for (int m = 0; m < controlModeCount; ++m)
+    {
+        auto mode = static_cast<ControlMode> (m);
+        SCOPED_TRACE (toText (mode));
+
+        // Saved from a model whose bound buttons show their own entries, as in the editor.
+        auto source = OrbiqPlus::createForTesting();
+        source->setCurrentMode (mode);
+        applyBoundValues (*source);
+        editUserMap (*source);
+
+        auto file = fileNamed (toText (mode) + ".keyloom");
+        ASSERT_TRUE (source->saveMapping (file).wasOk());
+
+        auto target = OrbiqPlus::createForTesting();
+        const ModelState before (*target);
+        auto result = target->loadMapping (file);
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+
+        EXPECT_EQ (target->getCurrentMode(), mode);
+        EXPECT_TRUE (target->getCurrentMap().isEquivalentTo (source->getCurrentMap()));
+
+        // Only the UserMcp table and the knob memory are rebuilt from a file.
+        if (mode == ControlMode::UserMcp)
+        {
+            EXPECT_EQ (target->getMcpTable (mode), source->getMcpTable (mode));
+            EXPECT_EQ (target->getKnobMemory(), source->getKnobMemory());
+        }
+        else
+        {
+            EXPECT_TRUE (ModelState (*target).tablesEqual (before));
+        }
+    }
+}
+
+TEST_F (MappingFileSave, TheFileIsTheMapAsUtf8XmlWrappedAfter60Characters)
+{
+    auto file = fileNamed ("mackie.keyloom");
+    ASSERT_TRUE (model->saveMapping (file).wasOk());
+    auto text = file.loadFileAsString();
+
+    // Attributes move to a new line, under the first one, once those on the line pass 60 characters.
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                                  "<map mode=\"mackie\" name=\"Mackie\" protocol=\"0\">\r\n"
+                                  "  <controls>\r\n"
+                                  "    <control id=\"1\" kind=\"button\" type=\"note\" chan=\"1\" value=\"0\" value1=\"24\"\r\n"
+                                  "             value2=\"24\" velo=\"127\"/>\r\n"
+                                  "    <control id=\"2\" "))
+        << text.substring (0, 400);
+    EXPECT_TRUE (text.endsWith ("velo=\"127\"/>\r\n  </controls>\r\n</map>\r\n")) << text.getLastCharacters (200);
+    EXPECT_FALSE (text.containsIgnoreCase ("DOCTYPE"));
+
+    auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    auto* controls = xml->getChildByName ("controls");
+    ASSERT_NE (controls, nullptr);
+    ASSERT_EQ (controls->getNumChildElements(), 89);
+
+    const juce::StringArray order { "id", "kind", "type", "chan", "value", "value1", "value2", "velo" };
+
+    for (auto* control : controls->getChildIterator())
+    {
+        juce::StringArray names;
+
+        for (int i = 0; i < control->getNumAttributes(); ++i)
+            names.add (control->getAttributeName (i));
+
+        EXPECT_EQ (names, order) << control->getStringAttribute ("id");
+    }
+}
+
+TEST_F (MappingFileSave, SavingWritesTheCurrentModesMap)
+{
+    model->setCurrentMode (ControlMode::Logic);
+    auto file = fileNamed ("current.keyloom");
+    ASSERT_TRUE (model->saveMapping (file).wasOk());
+
+    auto xml = juce::parseXML (file);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getStringAttribute ("mode"), "logic");
+    EXPECT_EQ (xml->getStringAttribute ("name"), "Logic Pro");
+}
+
+TEST_F (MappingFileSave, SavingReplacesAnExistingFile)
+{
+    auto file = writeText ("old.keyloom", "old content");
+    ASSERT_TRUE (model->saveMapping (file).wasOk());
+
+    auto saved = MappingFile::bytesOf (model->getCurrentMap());
+    juce::MemoryBlock onDisk;
+    ASSERT_TRUE (file.loadFileAsData (onDisk));
+    EXPECT_EQ (onDisk, saved);
+    EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+}
+
+TEST_F (MappingFileSave, AFileInAFolderThatDoesNotExistIsNotWritten)
+{
+    auto file = settingsFile.folder.getChildFile ("missing").getChildFile ("map.keyloom");
+
+    auto result = model->saveMapping (file);
+
+    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_FALSE (file.getParentDirectory().exists());
+}
+
+// Lets the process write files of at most a few bytes, as on a full disk.
+class ScopedFileSizeLimit
+{
+public:
+    explicit ScopedFileSizeLimit (rlim_t bytes)
+    {
+        getrlimit (RLIMIT_FSIZE, &previous);
+        previousHandler = std::signal (SIGXFSZ, SIG_IGN);
+        auto limited = previous;
+        limited.rlim_cur = bytes;
+        setrlimit (RLIMIT_FSIZE, &limited);
+    }
+
+    ~ScopedFileSizeLimit()
+    {
+        setrlimit (RLIMIT_FSIZE, &previous);
+        std::signal (SIGXFSZ, previousHandler);
+    }
+
+private:
+    rlimit previous {};
+    void (*previousHandler) (int) = nullptr;
+};
+
+TEST_F (MappingFileSave, AWriteCutShortLeavesTheOldFileIntact)
+{
+    const juce::String oldContent ("the mapping saved before");
+    auto file = writeText ("kept.keyloom", oldContent);
+
+    juce::Result result = juce::Result::ok();
+    {
+        const ScopedFileSizeLimit limit (1024);
+        result = model->saveMapping (file);
+    }
+
+    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (file.loadFileAsString(), oldContent);
+    EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
+}
+
+TEST_F (MappingFileSave, AnInvalidCurrentMapCannotBeSaved)
+{
+    // The current mode's map renamed, so that making the mode current finds no map.
+    model->getCurrentMap().setProperty (MapIds::mode, "renamed", nullptr);
+    model->setCurrentMode (ControlMode::Mackie);
+    ASSERT_FALSE (model->getCurrentMap().isValid());
+
+    auto file = fileNamed ("none.keyloom");
+    EXPECT_EQ (model->saveMapping (file).getErrorMessage(), "Could not save current mapping to disk");
+    EXPECT_FALSE (file.exists());
+}
+} // namespace
