@@ -38,10 +38,9 @@ struct Timings
 
 void report (const char* label, const std::vector<double>& times, double floorMs)
 {
-    auto m = median (times);
-    std::printf ("  %-9s median %8.2f ms  ratio %.4f  (min %.4f, max %.4f)\n", label, m, m / floorMs,
-                 *std::min_element (times.begin(), times.end()) / floorMs,
-                 *std::max_element (times.begin(), times.end()) / floorMs);
+    const auto m = median (times);
+    const auto [least, most] = std::minmax_element (times.begin(), times.end());
+    std::printf ("  %-9s median %8.2f ms  ratio %.4f  (min %.4f, max %.4f)\n", label, m, m / floorMs, *least / floorMs, *most / floorMs);
 }
 
 void benchmark (ControlMode mode, int runs)

@@ -57,8 +57,8 @@ UserMcpContent userMcpContentOf (const juce::ValueTree& map, const OrbiqPlus& mo
 
     for (int id = firstControlId; id <= lastControlId; ++id)
     {
-        // Layer 0 sends the jog wheel (73, 74) to its own slots 80 and 79 whatever layer is being
-        // edited; the ids 86..89 fill the jog-layer slots.
+        // Slots as in jog layer 0, whatever layer is being edited: the jog wheel (73, 74) always
+        // loads into its own slots 80 and 79, and the ids 86..89 fill the jog-layer slots.
         auto slot = (size_t) slotOf (id, 0);
         auto control = controlById (map, id);
         auto type = messageTypeFromText (control[MapIds::type].toString());
@@ -70,6 +70,7 @@ UserMcpContent userMcpContentOf (const juce::ValueTree& map, const OrbiqPlus& mo
         auto nibble = statusNibbleOf (type);
         content.table[slot] = { (std::uint8_t) nibble, (std::uint8_t) ((nibble << 4) | (chan - 1)), (std::uint8_t) value, (std::uint8_t) velo };
 
+        // The jog wheel's data2 is remembered in every layer, since its message always loads.
         auto kind = kindOfId (id);
 
         if (type == MessageType::Cc && (kind == ControlKind::Knob || kind == ControlKind::JogWheel))
@@ -123,7 +124,14 @@ juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
 
 juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes)
 {
-    auto xml = juce::parseXML (juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize()));
+    auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+
+    // The parser accepts a document that ends inside the root's start tag; a complete document
+    // always ends with '>'.
+    if (! text.trimEnd().endsWithChar ('>'))
+        return juce::Result::fail (loadFailed);
+
+    auto xml = juce::parseXML (text);
 
     if (xml == nullptr)
         return juce::Result::fail (loadFailed);

@@ -16,15 +16,12 @@ juce::MidiMessage secondEndMessage() { return juce::MidiMessage (0x9E, 0x7F, 0x7
 
 juce::MidiMessage headerMessage (int productId, ControlMode mode)
 {
-    const auto protocol = isHuiMode (mode) ? 1 : 0;
-    const auto modeNumber = juce::jmin (static_cast<int> (mode), static_cast<int> (ControlMode::UserMcp)) + 1;
+    const auto p1 = static_cast<juce::uint8> ((productId >> 7) & 0x7F);
+    const auto p2 = static_cast<juce::uint8> (productId & 0x7F);
+    const auto protocol = static_cast<juce::uint8> (isHuiMode (mode) ? 1 : 0);
+    const auto modeNumber = static_cast<juce::uint8> (juce::jmin (static_cast<int> (mode), static_cast<int> (ControlMode::UserMcp)) + 1);
 
-    const juce::uint8 bytes[] = { 0xF0, 0x1D, 0x03,
-                                  static_cast<juce::uint8> ((productId >> 7) & 0x7F),
-                                  static_cast<juce::uint8> (productId & 0x7F),
-                                  static_cast<juce::uint8> (protocol),
-                                  static_cast<juce::uint8> (modeNumber),
-                                  0x7F, 0xF7 };
+    const juce::uint8 bytes[] = { 0xF0, 0x1D, 0x03, p1, p2, protocol, modeNumber, 0x7F, 0xF7 };
 
     return juce::MidiMessage (bytes, (int) sizeof (bytes));
 }

@@ -24,7 +24,9 @@ std::vector<juce::String> texts (const juce::StringArray& strings)
 
 juce::File makePrivateFolder (const juce::String& name)
 {
-    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, {}, false);
+    // ctest runs tests in parallel processes; the process id keeps their folders apart.
+    const auto unique = name + "-" + juce::String (::getpid());
+    auto folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (unique, {}, false);
     folder.createDirectory();
     ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
     return folder;

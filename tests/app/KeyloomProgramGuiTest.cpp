@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
+#include <unistd.h>
 
 // Starts the built Keyloom program on the tests' X display and watches it from outside, as a
 // user would: through its window, its keyboard and the files it leaves.
@@ -70,7 +71,7 @@ protected:
         ASSERT_TRUE (program.existsAsFile()) << program.getFullPathName();
         ASSERT_TRUE (findWindows (titlePattern).isEmpty()) << "a Keyloom window is already open on this display";
 
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("keyloom-program-test", {}, false);
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("keyloom-program-test-" + juce::String (::getpid()), {}, false);
         const auto runtimeDir = folder.getChildFile ("run");
         ASSERT_TRUE (runtimeDir.createDirectory().wasOk());
         ::chmod (folder.getFullPathName().toRawUTF8(), 0700);

@@ -13,7 +13,8 @@ using MappingFileSave = MappingFileTest;
 // the factory content.
 void editUserMap (OrbiqPlus& model)
 {
-    auto c = [&model] (int id) { return model.getControl (id); };
+    auto c = [&model] (int id)
+    { return model.getControl (id); };
 
     if (model.getCurrentMode() == ControlMode::UserMcp)
     {

@@ -150,7 +150,9 @@ TEST (MappingTransferSend, PlaysTheWholeTransferOnTheChosenPortWithItsPauses)
             EXPECT_EQ (rawBytes (batches[i].messages), expected[i].messages);
 
             if (expected[i].waitMs > 0 && i + 1 < batches.size())
+            {
                 EXPECT_TRUE (sentAfterWait (batches[i], batches[i + 1], expected[i].waitMs));
+            }
         }
     }
 }

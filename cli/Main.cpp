@@ -1,0 +1,50 @@
+#include "AppInfo.h"
+#include "Verbs.h"
+
+#include <juce_events/juce_events.h>
+
+namespace
+{
+const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings as the Keyloom editor would.\n"
+                             "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the\n"
+                             "extender (Surel, 161) in the transfer instead of the master (Vantor, 156).\n"
+                             "Exit status: 0 success, 1 failure, 2 usage error.\n";
+} // namespace
+
+int main (int argc, char* argv[])
+{
+    // Value trees and the MIDI devices expect JUCE and its message manager to be set up.
+    juce::ScopedJuceInitialiser_GUI juce;
+
+    int status = exitSuccess;
+    const auto verb = [&status] (int (*run) (const juce::ArgumentList&))
+    { return [&status, run] (const juce::ArgumentList& args)
+      { status = run (args); }; };
+
+    juce::ConsoleApplication app;
+    app.addHelpCommand ("--help|-h", helpText, false);
+    app.addVersionCommand ("--version", AppInfo::windowTitle());
+    app.addCommand ({ "ports", "ports [--simulate vantor|surel|vantor,surel]", "Lists every MIDI output and input port", {}, verb (runPorts) });
+    app.addCommand ({ "factory", "factory --mode MODE --output FILE", "Writes the factory map of a mode as a mapping file", {}, verb (runFactory) });
+    app.addCommand ({ "export",
+                      "export (--mode MODE | --mapping FILE) [--extender] --output FILE",
+                      "Writes the raw bytes of every MIDI message of the transfer",
+                      {},
+                      verb (runExport) });
+    app.addCommand ({ "send",
+                      "send (--port NAME | --simulate vantor|surel) (--mode MODE | --mapping FILE) [--extender]",
+                      "Sends the mapping to a port or to a simulated unit",
+                      {},
+                      verb (runSend) });
+
+    const juce::ArgumentList args (argc, argv);
+
+    if (args.size() == 0)
+        return usageError ("No command given");
+
+    if (app.findCommand (args, true) == nullptr)
+        return usageError ("Unknown command " + args[0].text.quoted());
+
+    const auto result = app.findAndRunCommand (args, true);
+    return result != exitSuccess ? result : status;
+}

@@ -1,0 +1,63 @@
+#include "VerbOptions.h"
+
+juce::Result VerbOptions::parse (const juce::ArgumentList& args, const juce::StringArray& valuedOptions, const juce::StringArray& flags)
+{
+    given.clear();
+
+    for (int i = 1; i < args.size(); ++i)
+    {
+        const auto text = args[i].text;
+        const auto name = text.upToFirstOccurrenceOf ("=", false, false);
+        const bool hasInlineValue = text.containsChar ('=');
+
+        if (given.count (name) > 0)
+            return juce::Result::fail ("The option " + name + " is given more than once");
+
+        if (flags.contains (name) && ! hasInlineValue)
+        {
+            given[name] = {};
+            continue;
+        }
+
+        if (! valuedOptions.contains (name))
+            return juce::Result::fail ("Unexpected argument " + text.quoted());
+
+        if (hasInlineValue)
+            given[name] = text.fromFirstOccurrenceOf ("=", false, false);
+        else if (i + 1 < args.size() && ! args[i + 1].isOption())
+            given[name] = args[++i].text;
+        else
+            return juce::Result::fail ("The option " + name + " needs a value");
+
+        if (given[name].trim().isEmpty())
+            return juce::Result::fail ("The option " + name + " needs a value");
+    }
+
+    return juce::Result::ok();
+}
+
+bool VerbOptions::has (const juce::String& option) const { return given.count (option) > 0; }
+
+juce::String VerbOptions::valueOf (const juce::String& option) const
+{
+    const auto found = given.find (option);
+    return found != given.end() ? found->second : juce::String();
+}
+
+juce::Result VerbOptions::requireOneOf (const juce::String& first, const juce::String& second) const
+{
+    if (has (first) == has (second))
+        return juce::Result::fail ("Give either " + first + " or " + second);
+
+    return juce::Result::ok();
+}
+
+juce::Result VerbOptions::require (const juce::String& option) const
+{
+    return has (option) ? juce::Result::ok() : juce::Result::fail ("The option " + option + " is required");
+}
+
+juce::File VerbOptions::fileOf (const juce::String& option) const
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (valueOf (option));
+}

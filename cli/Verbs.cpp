@@ -1,0 +1,253 @@
+#include "Verbs.h"
+
+#include "MappingTransfer.h"
+#include "MidiPorts.h"
+#include "OrbiqPortName.h"
+#include "ProductCatalogue.h"
+#include "SimulateSetting.h"
+#include "SimulatedUnit.h"
+#include "VerbModel.h"
+#include "VerbOptions.h"
+
+#include <functional>
+#include <iostream>
+
+namespace
+{
+constexpr int unitTimeoutMs = 10000;
+
+int failure (const juce::String& message)
+{
+    std::cerr << "keyloom-cli: " << message << std::endl;
+    return exitFailure;
+}
+
+// The mapping a verb works on, from --mode or --mapping.
+juce::Result mappingSourceOf (const VerbOptions& options, MappingSource& source)
+{
+    if (auto oneOf = options.requireOneOf ("--mode", "--mapping"); oneOf.failed())
+        return oneOf;
+
+    if (options.has ("--mapping"))
+    {
+        source.file = options.fileOf ("--mapping");
+        return juce::Result::ok();
+    }
+
+    source.mode = modeNamed (options.valueOf ("--mode"));
+
+    if (! source.mode.has_value())
+        return juce::Result::fail ("Unknown mode " + options.valueOf ("--mode").quoted()
+                                   + " (use mackie, logic, pro-tools, usrdef-mcp or usrdef-hui)");
+
+    return juce::Result::ok();
+}
+
+// Parses the options and checks each requirement in turn; the first failure is a usage error.
+juce::Result checkOptions (const juce::ArgumentList& args,
+                           VerbOptions& options,
+                           const juce::StringArray& valued,
+                           const juce::StringArray& flags,
+                           std::initializer_list<std::function<juce::Result()>> requirements)
+{
+    if (auto parsed = options.parse (args, valued, flags); parsed.failed())
+        return parsed;
+
+    for (const auto& requirement : requirements)
+        if (auto checked = requirement(); checked.failed())
+            return checked;
+
+    return juce::Result::ok();
+}
+
+juce::Result simulatedModels (const VerbOptions& options, std::vector<keyloom::UnitModel>& models)
+{
+    if (auto parsed = keyloom::parseSimulateSetting (options.valueOf ("--simulate"), models); parsed.failed())
+        return parsed;
+
+    return models.empty() ? juce::Result::fail ("The option --simulate needs a model") : juce::Result::ok();
+}
+
+// One line of the port list: a mark for ports the editor offers, the name, the detected product.
+juce::String describePort (const juce::String& name)
+{
+    const auto product = corvane::detectProduct (name);
+    auto line = juce::String (isOrbiqPortName (name) ? "  * " : "    ") + name + "  [" + corvane::productDisplayName (product)
+                + " " + juce::String (product);
+
+    if (corvane::isUpgradeModePort (name))
+        line << ", firmware-upgrade mode";
+
+    return line + "]";
+}
+
+void printPortList (const juce::String& heading, const juce::StringArray& names)
+{
+    std::cout << heading << ":" << std::endl;
+
+    if (names.isEmpty())
+        std::cout << "    (none)" << std::endl;
+
+    for (const auto& name : names)
+        std::cout << describePort (name) << std::endl;
+}
+} // namespace
+
+int usageError (const juce::String& message)
+{
+    std::cerr << "keyloom-cli: " << message << std::endl
+              << "Run keyloom-cli --help for the usage." << std::endl;
+    return exitUsage;
+}
+
+int runPorts (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    std::vector<keyloom::UnitModel> models;
+
+    if (auto checked = checkOptions (args, options, { "--simulate" }, {}, { [&]
+                                                                            { return options.has ("--simulate") ? simulatedModels (options, models) : juce::Result::ok(); } });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    std::vector<std::unique_ptr<keyloom::SimulatedUnit>> units;
+
+    for (auto model : models)
+        units.push_back (std::make_unique<keyloom::SimulatedUnit> (model));
+
+    const auto& ports = keyloom::MidiPorts::getInstance();
+    printPortList ("Output ports", ports.getOutputNames());
+    printPortList ("Input ports", ports.getInputNames());
+    std::cout << "(* marks a port the editor's device chooser offers)" << std::endl;
+    return exitSuccess;
+}
+
+int runFactory (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    MappingSource source;
+
+    if (auto checked = checkOptions (args,
+                                     options,
+                                     { "--mode", "--output" },
+                                     {},
+                                     { [&]
+                                       { return options.require ("--mode"); },
+                                       [&]
+                                       { return mappingSourceOf (options, source); },
+                                       [&]
+                                       { return options.require ("--output"); } });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    std::unique_ptr<OrbiqPlus> model;
+    const auto output = options.fileOf ("--output");
+
+    if (auto result = prepareVerbModel (source, false, model); result.failed())
+        return failure (result.getErrorMessage());
+
+    if (auto saved = model->saveMapping (output); saved.failed())
+        return failure (saved.getErrorMessage());
+
+    std::cout << "Wrote the " << toText (*source.mode) << " mapping to " << output.getFullPathName() << std::endl;
+    return exitSuccess;
+}
+
+int runExport (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    MappingSource source;
+
+    if (auto checked = checkOptions (args,
+                                     options,
+                                     { "--mode", "--mapping", "--output" },
+                                     { "--extender" },
+                                     { [&]
+                                       { return mappingSourceOf (options, source); },
+                                       [&]
+                                       { return options.require ("--output"); } });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    std::unique_ptr<OrbiqPlus> model;
+    const auto output = options.fileOf ("--output");
+
+    if (auto result = prepareVerbModel (source, options.has ("--extender"), model); result.failed())
+        return failure (result.getErrorMessage());
+
+    const auto bytes = transferBytes (*model);
+
+    if (! output.replaceWithData (bytes.getData(), bytes.getSize()))
+        return failure ("Could not write " + output.getFullPathName());
+
+    std::cout << "Wrote " << (int) bytes.getSize() << " bytes of the " << toText (model->getCurrentMode()) << " transfer to "
+              << output.getFullPathName() << std::endl;
+    return exitSuccess;
+}
+
+int runSend (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    MappingSource source;
+    std::vector<keyloom::UnitModel> models;
+
+    if (auto checked = checkOptions (args,
+                                     options,
+                                     { "--port", "--simulate", "--mode", "--mapping" },
+                                     { "--extender" },
+                                     { [&]
+                                       { return options.requireOneOf ("--port", "--simulate"); },
+                                       [&]
+                                       { return mappingSourceOf (options, source); },
+                                       [&]
+                                       {
+                                           if (! options.has ("--simulate"))
+                                               return juce::Result::ok();
+
+                                           if (auto read = simulatedModels (options, models); read.failed())
+                                               return read;
+
+                                           return models.size() == 1 ? juce::Result::ok()
+                                                                     : juce::Result::fail ("send --simulate takes one model");
+                                       } });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    std::unique_ptr<OrbiqPlus> model;
+
+    if (auto result = prepareVerbModel (source, options.has ("--extender"), model); result.failed())
+        return failure (result.getErrorMessage());
+
+    std::unique_ptr<keyloom::SimulatedUnit> unit;
+
+    if (! models.empty())
+        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+
+    const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
+    model->setDeviceName (portName);
+
+    if (auto sent = model->sendMapping(); sent.failed())
+        return failure (sent.getErrorMessage());
+
+    std::cout << "Sent the " << toText (model->getCurrentMode()) << " mapping to " << portName << std::endl;
+
+    if (unit == nullptr)
+        return exitSuccess;
+
+    // The unit decodes on its own thread: wait until it has handled every message of the transfer.
+    if (! unit->waitForMessages (transferMessageCount, unitTimeoutMs))
+        return failure ("The simulated unit did not receive the whole transfer in time");
+
+    for (const auto& reason : unit->getRejections())
+        std::cerr << "keyloom-cli: the simulated unit rejected: " << reason << std::endl;
+
+    const auto received = unit->getLastMapping();
+
+    if (received.has_value())
+        std::cout << keyloom::formatMappingTable (*received);
+
+    if (! unit->getRejections().isEmpty())
+        return exitFailure;
+
+    return received.has_value() ? exitSuccess : failure ("The simulated unit decoded no complete mapping");
+}

@@ -1,0 +1,9 @@
+#include "OrbiqPortName.h"
+
+bool isOrbiqPortName (const juce::String& name)
+{
+    if (name.containsIgnoreCase ("Orbiq"))
+        return true;
+
+    return name.containsIgnoreCase ("corvane") && name.containsIgnoreCase ("midi");
+}

@@ -1,0 +1,277 @@
+#include "CliRunner.h"
+
+#include "BoundValues.h"
+#include "MappingTransfer.h"
+#include "MidiRecorder.h"
+#include "OrbiqPlus.h"
+#include "SimulatedUnit.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int waitMs = 10000;
+
+// What the editor holds right after start-up once the mode has been picked (or the file loaded):
+// the state every verb must work on.
+std::unique_ptr<OrbiqPlus> editorModel (std::optional<ControlMode> mode, const juce::File& file, bool extender)
+{
+    auto model = OrbiqPlus::createForTesting();
+    model->getEditorState().extenderSelected = extender;
+
+    if (mode.has_value())
+    {
+        model->setCurrentMode (*mode);
+        model->refreshProtocol();
+    }
+    else
+    {
+        EXPECT_TRUE (model->loadMapping (file).wasOk());
+    }
+
+    applyBoundValues (*model);
+    return model;
+}
+
+// The bytes the editor's Send Data hands to the port, as a recording port receives them.
+juce::MemoryBlock sentBytes (OrbiqPlus& model)
+{
+    keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom cli test recorder");
+    model.setDeviceName (recorder.getPortName());
+    EXPECT_TRUE (model.sendMapping().wasOk());
+    EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, waitMs));
+
+    juce::MemoryBlock bytes;
+
+    for (const auto& message : recorder.getMessages())
+        bytes.append (message.getRawData(), (size_t) message.getRawDataSize());
+
+    return bytes;
+}
+
+// The table a simulated unit prints after receiving the editor's transfer.
+juce::String unitTable (keyloom::UnitModel unitModel, OrbiqPlus& model)
+{
+    keyloom::SimulatedUnit unit (unitModel);
+    model.setDeviceName (unit.getPortName());
+    EXPECT_TRUE (model.sendMapping().wasOk());
+    const auto received = unit.waitForMapping (0, waitMs);
+    return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
+}
+
+class CliTest : public ::testing::Test
+{
+protected:
+    juce::File fileIn (const juce::String& name) const { return folder.getChildFile (name); }
+    juce::String pathIn (const juce::String& name) const { return fileIn (name).getFullPathName(); }
+
+    // A UserMcp mapping with edits, so that a file differs from every factory map.
+    juce::File editedMappingFile()
+    {
+        auto model = OrbiqPlus::createForTesting();
+        model->setCurrentMode (ControlMode::UserMcp);
+        model->refreshProtocol();
+        EXPECT_TRUE (model->setValue (model->getControl (1), 5).wasOk());
+        EXPECT_TRUE (model->setChannel (model->getControl (1), 3).wasOk());
+        EXPECT_TRUE (model->setValue (model->getControl (65), 20).wasOk());
+
+        const auto file = fileIn ("edited.keyloom");
+        EXPECT_TRUE (model->saveMapping (file).wasOk());
+        return file;
+    }
+
+    juce::TemporaryFile temporaryFolder;
+    juce::File folder { temporaryFolder.getFile() };
+
+    void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
+    void TearDown() override { folder.deleteRecursively(); }
+};
+
+const juce::StringArray modeTexts { "mackie", "logic", "pro-tools", "usrdef-mcp", "usrdef-hui" };
+} // namespace
+
+TEST_F (CliTest, UsageErrorsExitWithTwoAndSayWhyOnStderr)
+{
+    const auto out = pathIn ("out");
+    const juce::StringArray cases[] = {
+        {},
+        { "frobnicate" },
+        { "--mode", "mackie" },
+        { "factory", "--output", out },
+        { "factory", "--mode", "mackie" },
+        { "factory", "--mode", "bogus", "--output", out },
+        { "factory", "--mode", "Mackie", "--output", out },
+        { "factory", "--mode", "mackie", "--output", out, "--extender" },
+        { "factory", "--mode", "mackie", "--mode", "logic", "--output", out },
+        { "factory", "--mode", "mackie", "--output" },
+        { "factory", "--mode", "mackie", "stray", "--output", out },
+        { "export", "--output", out },
+        { "export", "--mode", "mackie", "--mapping", out, "--output", out },
+        { "export", "--mode", "mackie", "--extender=yes", "--output", out },
+        { "send", "--mode", "mackie" },
+        { "send", "--port", "Orbiq Vantor", "--simulate", "vantor", "--mode", "mackie" },
+        { "send", "--simulate", "vantor,surel", "--mode", "mackie" },
+        { "send", "--simulate", "vantor" },
+        { "ports", "--simulate", "nokia" },
+        { "ports", "--simulate" },
+    };
+
+    for (const auto& args : cases)
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto run = runCli (args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.err.contains ("keyloom-cli: ")) << run.err;
+        EXPECT_FALSE (fileIn ("out").exists());
+    }
+}
+
+TEST_F (CliTest, HelpListsTheVerbsAndVersionNamesTheProgram)
+{
+    const auto help = runCli ({ "--help" });
+    EXPECT_EQ (help.exitCode, 0);
+
+    for (auto* verb : { "ports", "factory --mode MODE --output FILE", "export (--mode MODE | --mapping FILE)", "send (--port NAME" })
+        EXPECT_TRUE (help.out.contains (verb)) << verb << " missing from\n"
+                                               << help.out;
+
+    const auto version = runCli ({ "--version" });
+    EXPECT_EQ (version.exitCode, 0);
+    EXPECT_TRUE (version.out.trim().matchesWildcard ("Keyloom V?*.?*", false)) << version.out;
+}
+
+TEST_F (CliTest, FactoryWritesTheMapThatLoadsBackAsTheEditorHoldsIt)
+{
+    for (int i = 0; i < controlModeCount; ++i)
+    {
+        const auto mode = static_cast<ControlMode> (i);
+        SCOPED_TRACE (modeTexts[i]);
+        const auto file = fileIn (modeTexts[i] + ".keyloom");
+
+        const auto run = runCli ({ "factory", "--mode", modeTexts[i], "--output", file.getFullPathName() });
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        auto loaded = OrbiqPlus::createForTesting();
+        ASSERT_TRUE (loaded->loadMapping (file).wasOk());
+        EXPECT_EQ (loaded->getCurrentMode(), mode);
+
+        const auto expected = editorModel (mode, {}, false);
+        EXPECT_EQ (loaded->getCurrentMap().toXmlString(), expected->getCurrentMap().toXmlString());
+    }
+}
+
+// The exported bytes must be exactly what the editor's Send Data hands to a port for the same state.
+TEST_F (CliTest, ExportWritesTheBytesSendMappingHandsToThePort)
+{
+    const auto mapping = editedMappingFile();
+
+    const struct
+    {
+        juce::StringArray source;
+        std::optional<ControlMode> mode;
+        bool extender;
+    } cases[] = {
+        { { "--mode", "mackie" }, ControlMode::Mackie, false },
+        { { "--mode", "logic" }, ControlMode::Logic, true },
+        { { "--mode", "pro-tools" }, ControlMode::ProTools, false },
+        { { "--mode", "usrdef-mcp" }, ControlMode::UserMcp, false },
+        { { "--mode", "usrdef-hui" }, ControlMode::UserHui, true },
+        { { "--mapping", mapping.getFullPathName() }, std::nullopt, false },
+        { { "--mapping", mapping.getFullPathName() }, std::nullopt, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto args = juce::StringArray { "export", "--output", pathIn ("transfer.bin") };
+        args.addArray (c.source);
+
+        if (c.extender)
+            args.add ("--extender");
+
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto run = runCli (args);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        juce::MemoryBlock exported;
+        ASSERT_TRUE (fileIn ("transfer.bin").loadFileAsData (exported));
+        EXPECT_EQ (exported.getSize(), 1782u);
+
+        auto model = editorModel (c.mode, mapping, c.extender);
+        EXPECT_TRUE (exported == sentBytes (*model));
+    }
+}
+
+TEST_F (CliTest, SendToASimulatedUnitPrintsWhatTheUnitDecoded)
+{
+    const auto mapping = editedMappingFile();
+
+    const struct
+    {
+        juce::StringArray args;
+        keyloom::UnitModel unit;
+        std::optional<ControlMode> mode;
+        bool extender;
+    } cases[] = {
+        { { "--simulate", "vantor", "--mode", "usrdef-mcp" }, keyloom::UnitModel::vantor, ControlMode::UserMcp, false },
+        { { "--simulate", "surel", "--mode", "pro-tools", "--extender" }, keyloom::UnitModel::surel, ControlMode::ProTools, true },
+        { { "--simulate", "vantor", "--mapping", mapping.getFullPathName() }, keyloom::UnitModel::vantor, std::nullopt, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto args = juce::StringArray { "send" };
+        args.addArray (c.args);
+        SCOPED_TRACE (args.joinIntoString (" "));
+
+        const auto run = runCli (args);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        auto model = editorModel (c.mode, mapping, c.extender);
+        const auto table = unitTable (c.unit, *model);
+        ASSERT_TRUE (table.contains ("Slot  Record"));
+        EXPECT_TRUE (run.out.contains (table)) << run.out;
+    }
+}
+
+TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessage)
+{
+    const auto notXml = fileIn ("not-xml.keyloom");
+    ASSERT_TRUE (notXml.replaceWithText ("this is not a mapping"));
+
+    const struct
+    {
+        juce::StringArray args;
+        const char* message;
+    } cases[] = {
+        { { "send", "--port", "No such port", "--mode", "mackie" }, "No such port: device does not exist" },
+        { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() }, "Could not load mapping data" },
+        { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") }, "Could not load mapping data" },
+        { { "factory", "--mode", "logic", "--output", "/dev/null/logic.keyloom" }, "Failed to write mapping file" },
+        { { "export", "--mode", "logic", "--output", "/dev/null/logic.bin" }, "Could not write /dev/null/logic.bin" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runCli (c.args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.err.contains (c.message)) << run.err;
+    }
+}
+
+TEST_F (CliTest, PortsListsSimulatedUnitsWithTheirMarkAndProduct)
+{
+    const auto run = runCli ({ "ports", "--simulate", "vantor,surel" });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+
+    const auto outputs = run.out.fromFirstOccurrenceOf ("Output ports:\n", false, false).upToFirstOccurrenceOf ("Input ports:", false, false);
+    const auto inputs = run.out.fromFirstOccurrenceOf ("Input ports:\n", false, false);
+
+    for (const auto& list : { outputs, inputs })
+    {
+        EXPECT_TRUE (list.contains ("  * Orbiq Vantor  [Vantor 156]\n")) << run.out;
+        EXPECT_TRUE (list.contains ("  * Orbiq Surel  [Surel 161]\n")) << run.out;
+    }
+}

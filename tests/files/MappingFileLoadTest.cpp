@@ -1,0 +1,357 @@
+#include "FileTestSupport.h"
+
+#include <optional>
+
+namespace
+{
+using MappingFileLoad = MappingFileTest;
+
+const juce::String loadFailed { "Could not load mapping data" };
+
+TEST_F (MappingFileLoad, ALogicFileMakesLogicCurrentAndReplacesOnlyTheLogicMap)
+{
+    auto logic = copyOfMap (ControlMode::Logic);
+    applyChanges (logic, { { 1, "chan", 5 }, { 65, "velo", 10 } });
+    auto file = writeMap ("logic.keyloom", logic);
+    const ModelState before (*model);
+    ASSERT_EQ (before.currentMode, ControlMode::Mackie);
+
+    ASSERT_TRUE (model->loadMapping (file).wasOk());
+
+    auto modes = model->getModesTree();
+    EXPECT_EQ (model->getCurrentMode(), ControlMode::Logic);
+    EXPECT_EQ (modes["current"].toString(), "logic");
+    ASSERT_EQ (modes.getNumChildren(), 5);
+    EXPECT_EQ (model->getCurrentMap(), modes.getChild (1));
+    EXPECT_TRUE (modes.getChild (1).isEquivalentTo (logic));
+
+    for (auto m : { 0, 2, 3, 4 })
+        EXPECT_TRUE (modes.getChild (m).isEquivalentTo (before.modes.getChild (m))) << "map " << m;
+
+    EXPECT_TRUE (ModelState (*model).tablesEqual (before)) << "a Logic file changes no table";
+}
+
+TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailAndChangeNothing)
+{
+    const std::pair<const char*, std::string> contents[] = {
+        { "text", "this is not a mapping" },
+        { "empty", "" },
+        { "cut off in a tag", "<?xml version=\"1.0\"?>\n<map mode=\"logic\"" },
+        { "unclosed", "<map mode=\"logic\"><controls>" },
+        { "text after the document", "<map mode=\"logic\"/>\nmore" },
+        { "binary", std::string ("\x00\x01\xff\xfe<map/>", 10) },
+    };
+
+    for (auto& [name, content] : contents)
+    {
+        SCOPED_TRACE (name);
+        auto file = fileNamed (juce::String (name) + ".keyloom");
+        ASSERT_TRUE (file.replaceWithData (content.data(), content.size()));
+        const ModelState before (*model);
+
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed);
+        EXPECT_TRUE (ModelState (*model) == before);
+    }
+
+    const ModelState before (*model);
+    EXPECT_EQ (model->loadMapping (fileNamed ("missing.keyloom")).getErrorMessage(), loadFailed);
+    EXPECT_EQ (model->loadMapping (settingsFile.folder).getErrorMessage(), loadFailed) << "a folder";
+    EXPECT_TRUE (ModelState (*model) == before);
+}
+
+// A "mode" that names no mode exactly is read as Mackie; the map then names its mode exactly, so
+// the tree keeps five maps and the current map stays valid however often such files are loaded.
+TEST_F (MappingFileLoad, AMapIsStoredUnderTheExactNameOfTheModeItWasReadAs)
+{
+    const std::pair<std::optional<const char*>, ControlMode> cases[] = {
+        { std::nullopt, ControlMode::Mackie },
+        { "MACKIE", ControlMode::Mackie },
+        { "  mackie  ", ControlMode::Mackie },
+        { "Logic", ControlMode::Mackie },
+        { "pro tools", ControlMode::Mackie },
+        { "", ControlMode::Mackie },
+        { " usrdef-hui\t", ControlMode::UserHui },
+    };
+
+    const juce::StringArray modeTexts { "mackie", "logic", "pro-tools", "usrdef-mcp", "usrdef-hui" };
+
+    for (auto& [modeText, expected] : cases)
+    {
+        SCOPED_TRACE (modeText.value_or ("(no mode)"));
+        auto fresh = OrbiqPlus::createForTesting();
+
+        // A Logic map under another name, with a mark to find it by.
+        auto map = copyOfMap (ControlMode::Logic);
+        map.removeProperty (MapIds::mode, nullptr);
+        map.setProperty (MapIds::protocol, 7, nullptr);
+
+        if (modeText.has_value())
+            map.setProperty (MapIds::mode, *modeText, nullptr);
+
+        applyChanges (map, { { 1, "chan", 7 } });
+        auto file = writeMap ("renamed.keyloom", map);
+
+        for (int load = 1; load <= 2; ++load)
+        {
+            SCOPED_TRACE ("load " + std::to_string (load));
+            ASSERT_TRUE (fresh->loadMapping (file).wasOk());
+
+            auto modes = fresh->getModesTree();
+            ASSERT_EQ (modes.getNumChildren(), 5);
+
+            juce::StringArray texts;
+
+            for (auto child : modes)
+                texts.add (child["mode"].toString());
+
+            EXPECT_EQ (texts, modeTexts);
+
+            auto index = static_cast<int> (expected);
+            EXPECT_EQ (fresh->getCurrentMode(), expected);
+            EXPECT_EQ (fresh->getCurrentMap(), modes.getChild (index));
+            EXPECT_EQ (modes["current"].toString(), modeTexts[index]);
+            EXPECT_EQ (fresh->getProtocol(), (int) protocolOf (expected));
+            EXPECT_EQ ((int) controlById (fresh->getCurrentMap(), 1)["chan"], 7);
+        }
+    }
+}
+
+// Every value a table or a transfer record would take must fit its byte; a file that holds one
+// that does not is refused whole, and the model stays exactly as it was.
+TEST_F (MappingFileLoad, AFileWithAValueThatCannotBeRepresentedIsRefused)
+{
+    struct Case
+    {
+        ControlMode mode;
+        int id;
+        const char* property;
+        juce::var value;
+    };
+
+    const Case cases[] = {
+        { ControlMode::UserMcp, 1, "chan", "0" },
+        { ControlMode::UserMcp, 1, "chan", "17" },
+        { ControlMode::Mackie, 65, "chan", "99" },
+        { ControlMode::UserMcp, 65, "value", "300" },
+        { ControlMode::UserMcp, 65, "value", "-1" }, // "no matching pair" exists only in the Hui modes
+        { ControlMode::UserMcp, 65, "velo", "-5" },
+        { ControlMode::Logic, 77, "velo", "128" },
+        { ControlMode::UserMcp, 5, "chan", "abc" },
+        { ControlMode::UserMcp, 5, "chan", "" },
+        { ControlMode::UserMcp, 5, "value", "12x" },
+        { ControlMode::UserMcp, 5, "value", "1.5" },
+        { ControlMode::UserMcp, 5, "value", "4294967297" }, // reads as 1 once wrapped
+        { ControlMode::UserMcp, 5, "chan", juce::MemoryBlock ("\x05", 1) }, // a "base64:" attribute
+        { ControlMode::ProTools, 1, "value1", "128" },
+        { ControlMode::UserHui, 1, "value2", "-3" },
+        { ControlMode::UserHui, 65, "value", "-2" },
+        { ControlMode::ProTools, 1, "value", "300" },
+        { ControlMode::UserMcp, 200, "chan", "99" }, // no control of the surface, still a child of "controls"
+    };
+
+    model->setCurrentMode (ControlMode::UserMcp);
+    const ModelState before (*model);
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (toText (c.mode) + " control " + juce::String (c.id) + " " + c.property + "=" + c.value.toString());
+        auto map = copyOfMap (c.mode);
+        auto control = controlById (map, c.id);
+
+        if (! control.isValid())
+        {
+            control = juce::ValueTree (MapIds::control);
+            control.setProperty (MapIds::id, c.id, nullptr);
+            map.getChildWithName (MapIds::controls).appendChild (control, nullptr);
+        }
+
+        control.setProperty (c.property, c.value, nullptr);
+        auto file = writeMap ("bad.keyloom", map);
+
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed);
+        EXPECT_TRUE (ModelState (*model) == before);
+    }
+}
+
+TEST_F (MappingFileLoad, ValuesAtTheEdgesOfTheirRangesLoad)
+{
+    const std::tuple<ControlMode, int, const char*, const char*, int> cases[] = {
+        { ControlMode::UserHui, 1, "value", "-1", -1 },
+        { ControlMode::ProTools, 77, "value", "-1", -1 },
+        { ControlMode::UserMcp, 1, "chan", "16", 16 },
+        { ControlMode::UserMcp, 65, "value", "0127", 127 },
+        { ControlMode::UserMcp, 65, "velo", "0", 0 },
+        { ControlMode::UserHui, 1, "value1", "127", 127 },
+    };
+
+    for (auto& [mode, id, property, text, expected] : cases)
+    {
+        SCOPED_TRACE (toText (mode) + " " + property + "=" + text);
+        auto map = copyOfMap (mode);
+        applyChanges (map, { { id, property, text } });
+
+        auto result = model->loadMapping (writeMap ("edge.keyloom", map));
+
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (controlById (model->getCurrentMap(), id)[property], juce::var (expected));
+    }
+}
+
+TEST_F (MappingFileLoad, AUserMcpFileRewritesTheUserMcpTable)
+{
+    struct Case
+    {
+        int id;
+        const char* type;
+        int chan, value, velo;
+        int slot;
+        McpEntry expected;
+    };
+
+    const Case cases[] = {
+        { 1, "cc", 16, 7, 1, 25, { 0xB, 0xBF, 7, 1 } },
+        { 77, "pitch", 9, 0, 0, 90, { 0xE, 0xE8, 0, 0 } },
+        { 41, "null", 3, 104, 100, 81, { 0, 0x02, 104, 100 } }, // no type, the channel kept
+        { 65, "whatever", 2, 16, 64, 71, { 9, 0x91, 16, 64 } }, // an unknown type reads as a note
+        { 75, "note", 1, 101, 127, 47, { 9, 0x90, 101, 127 } },
+    };
+
+    auto map = copyOfMap (ControlMode::UserMcp);
+
+    for (auto& c : cases)
+        applyChanges (map, { { c.id, "type", c.type }, { c.id, "chan", c.chan }, { c.id, "value", c.value }, { c.id, "velo", c.velo } });
+
+    ASSERT_TRUE (model->loadMapping (writeMap ("user.keyloom", map)).wasOk());
+
+    for (auto& c : cases)
+        EXPECT_EQ (userMcpEntry (c.slot), c.expected) << "control " << c.id;
+
+    EXPECT_EQ (model->getMcpTable (ControlMode::Mackie), factoryMcpTable());
+    EXPECT_EQ (model->getMcpTable (ControlMode::Logic), factoryMcpTable());
+}
+
+TEST_F (MappingFileLoad, MissingControlsAndPropertiesReadAsTheirDefaults)
+{
+    // The entry of control 6 on channel 5 first, to see the default channel arrive.
+    model->setCurrentMode (ControlMode::UserMcp);
+    ASSERT_TRUE (model->setChannel (model->getControl (6), 5).wasOk());
+    ASSERT_EQ (userMcpEntry (30).status, 0x94);
+
+    auto map = copyOfMap (ControlMode::UserMcp);
+    auto controls = map.getChildWithName (MapIds::controls);
+    controls.removeChild (controlById (map, 5), nullptr);
+
+    auto six = controlById (map, 6);
+    for (auto* property : { "type", "chan", "velo" })
+        six.removeProperty (property, nullptr);
+    six.setProperty (MapIds::value, 40, nullptr);
+
+    // Neither the root's type nor anything else about the structure is checked.
+    juce::ValueTree renamed ("mapping");
+    renamed.copyPropertiesAndChildrenFrom (map, nullptr);
+
+    auto result = model->loadMapping (writeMap ("partial.keyloom", renamed));
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (userMcpEntry (29), (McpEntry { 9, 0x90, 0, 127 })) << "control 5, missing";
+    EXPECT_EQ (userMcpEntry (30), (McpEntry { 9, 0x90, 40, 127 })) << "control 6, without type, chan and velo";
+}
+
+// The jog wheel's message lands in slots 80 and 79 whatever jog layer is being edited; the ids
+// 86..89 fill the jog-layer slots.
+TEST_F (MappingFileLoad, TheJogWheelLoadsIntoItsOwnSlotsInEveryJogLayer)
+{
+    auto map = copyOfMap (ControlMode::UserMcp);
+    applyChanges (map, {
+                           { 73, "type", "cc" },
+                           { 73, "chan", 2 },
+                           { 73, "value", 61 },
+                           { 73, "velo", 5 }, //
+                           { 74, "type", "cc" },
+                           { 74, "chan", 2 },
+                           { 74, "value", 62 },
+                           { 74, "velo", 6 }, //
+                           { 86, "value", 1 },
+                           { 87, "value", 2 },
+                           { 88, "value", 3 },
+                           { 89, "value", 4 },
+                       });
+    auto file = writeMap ("jog.keyloom", map);
+
+    const std::pair<int, McpEntry> expected[] = {
+        { 80, { 0xB, 0xB1, 61, 5 } },
+        { 79, { 0xB, 0xB1, 62, 6 } },
+        { 69, { 9, 0x90, 1, 127 } },
+        { 70, { 9, 0x90, 2, 127 } },
+        { 67, { 9, 0x90, 3, 127 } },
+        { 68, { 9, 0x90, 4, 127 } },
+    };
+
+    std::optional<McpTable> layer0Table;
+
+    for (int layer = 0; layer < jogLayerCount; ++layer)
+    {
+        SCOPED_TRACE ("jog layer " + std::to_string (layer));
+        auto fresh = OrbiqPlus::createForTesting();
+        fresh->getEditorState().jogLayer = layer;
+
+        ASSERT_TRUE (fresh->loadMapping (file).wasOk());
+
+        const auto& table = fresh->getMcpTable (ControlMode::UserMcp);
+
+        for (auto& [slot, entry] : expected)
+            EXPECT_EQ (table[(size_t) slot], entry) << "slot " << slot;
+
+        if (! layer0Table.has_value())
+            layer0Table = table;
+
+        EXPECT_EQ (table, *layer0Table) << "the same table in every layer";
+    }
+}
+
+// The data2 of a control-change knob or jog message is remembered for its controller column.
+TEST_F (MappingFileLoad, AUserMcpFileSetsTheKnobMemory)
+{
+    auto map = copyOfMap (ControlMode::UserMcp);
+    applyChanges (map, {
+                           { 65, "type", "cc" },
+                           { 65, "value", 16 },
+                           { 65, "velo", 5 }, //
+                           { 66, "type", "cc" },
+                           { 66, "value", 30 },
+                           { 66, "velo", 9 }, //
+                           { 67, "type", "note" },
+                           { 67, "value", 18 },
+                           { 67, "velo", 11 }, //
+                           { 73, "type", "cc" },
+                           { 73, "value", 60 },
+                           { 73, "velo", 7 }, //
+                           { 74, "type", "note" },
+                           { 74, "value", 60 },
+                           { 74, "velo", 8 },
+                       });
+    auto file = writeMap ("knobs.keyloom", map);
+
+    // {control, data1, remembered data2}
+    const std::tuple<int, int, int> expected[] = {
+        { 65, 16, 5 },
+        { 66, 30, 9 },
+        { 66, 16, 64 },
+        { 67, 18, 64 }, // a note is not remembered
+        { 73, 60, 7 }, // the jog wheel shares the last pair with every other control
+        { 74, 60, 7 },
+    };
+
+    for (auto layer : { 0, 2 })
+    {
+        SCOPED_TRACE ("jog layer " + std::to_string (layer));
+        auto fresh = OrbiqPlus::createForTesting();
+        fresh->getEditorState().jogLayer = layer;
+
+        ASSERT_TRUE (fresh->loadMapping (file).wasOk());
+
+        for (auto& [id, data1, data2] : expected)
+            EXPECT_EQ (fresh->getKnobMemory().get (id, data1), data2) << "control " << id << ", data1 " << data1;
+    }
+}
+} // namespace
