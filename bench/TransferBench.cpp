@@ -34,6 +34,7 @@ struct Timings
 {
     std::vector<double> whole; // OrbiqPlus::sendMapping: port lookup, open, plan, playback, close
     std::vector<double> playback; // playTransferPlan on an open port
+    std::vector<double> sendsOnly; // the same with every wait removed: what the hand-overs cost
 };
 
 void report (const char* label, const std::vector<double>& times, double floorMs)
@@ -52,6 +53,10 @@ void benchmark (ControlMode mode, int runs)
     model->setDeviceName (recorder.getPortName());
 
     const auto plan = buildTransferPlan (*model);
+    auto planWithoutWaits = plan;
+
+    for (auto& batch : planWithoutWaits.batches)
+        batch.waitAfter = std::chrono::milliseconds (0);
     const auto floorMs = (double) totalWait (plan).count();
     const auto messages = (size_t) transferMessageCount;
     Timings timings;
@@ -74,8 +79,12 @@ void benchmark (ControlMode mode, int runs)
         start = Clock::now();
         playTransferPlan (plan, *port);
         timings.playback.push_back (millisecondsSince (start));
-        port.reset();
+        recorder.waitForMessages (messages, 5000);
+        recorder.clear();
 
+        start = Clock::now();
+        playTransferPlan (planWithoutWaits, *port);
+        timings.sendsOnly.push_back (millisecondsSince (start));
         recorder.waitForMessages (messages, 5000);
         recorder.clear();
     }
@@ -83,6 +92,7 @@ void benchmark (ControlMode mode, int runs)
     std::printf ("%s: %d runs, %zu batches, pacing floor %.0f ms\n", toText (mode).toRawUTF8(), runs, plan.batches.size(), floorMs);
     report ("send", timings.whole, floorMs);
     report ("playback", timings.playback, floorMs);
+    std::printf ("  sends without waits: median %.2f ms\n", median (timings.sendsOnly));
 }
 } // namespace
 

@@ -22,16 +22,21 @@ std::shared_ptr<DeliveryThread> DeliveryThread::start (Sink sink)
 
 void DeliveryThread::push (MidiBatch batch)
 {
+    bool threadMayBeWaiting = false;
+
     {
         const std::lock_guard<std::mutex> guard (lock);
 
         if (stopping)
             return;
 
+        // The thread waits only on an empty queue; skipping needless wake-ups keeps sends cheap.
+        threadMayBeWaiting = queue.empty();
         queue.push_back (std::move (batch));
     }
 
-    wakeUp.notify_one();
+    if (threadMayBeWaiting)
+        wakeUp.notify_one();
 }
 
 void DeliveryThread::stop()

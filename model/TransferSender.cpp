@@ -8,9 +8,10 @@ namespace
 {
 using Clock = std::chrono::steady_clock;
 
-// A sleep on Linux ends up to about 100 µs late (timer slack); the last stretch before a
-// deadline is spent yielding instead, so that hundreds of short waits do not add up.
-constexpr auto spinMargin = std::chrono::microseconds (200);
+// A sleep on Linux ends up to about 100 µs late (timer slack, wake-up), so the last stretch
+// before a deadline is spent yielding instead, and hundreds of short waits do not add up. A longer
+// stretch costs more than it saves on a busy machine, where a yield can give the core away.
+constexpr auto spinMargin = std::chrono::microseconds (100);
 
 void waitUntil (Clock::time_point deadline)
 {

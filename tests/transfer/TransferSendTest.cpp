@@ -223,7 +223,7 @@ TEST (MappingTransferSend, FailsWithAMessageAndSendsNothing)
     }
 }
 
-TEST (MappingTransferSend, TheProgramsPortsNameAPortThatHasGone)
+TEST (MappingTransferSend, APortThatHasGoneIsReportedByName)
 {
     auto model = modelIn (ControlMode::Mackie);
     juce::String name;
