@@ -1,6 +1,7 @@
 #include "MappingFile.h"
 
 #include "MapTree.h"
+#include "MappingFileText.h"
 #include "MappingFileValues.h"
 
 #include <optional>
@@ -8,6 +9,14 @@
 namespace
 {
 const juce::String loadFailed { "Could not load mapping data" };
+
+juce::XmlElement::TextFormat fileFormat()
+{
+    juce::XmlElement::TextFormat format;
+    format.customEncoding = "UTF-8";
+    format.lineWrapLength = 60;
+    return format;
+}
 
 // The file takes the new content only once all of it is on disk, so a failed write leaves the
 // old file as it was.
@@ -104,20 +113,12 @@ void install (OrbiqPlus& model, const juce::ValueTree& map, ControlMode mode, co
 }
 } // namespace
 
-juce::XmlElement::TextFormat MappingFile::textFormat()
-{
-    juce::XmlElement::TextFormat format;
-    format.customEncoding = "UTF-8";
-    format.lineWrapLength = 60;
-    return format;
-}
-
 juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
 {
     juce::MemoryOutputStream out;
 
     if (auto xml = map.createXml())
-        xml->writeTo (out, textFormat());
+        xml->writeTo (out, fileFormat());
 
     return out.getMemoryBlock();
 }
@@ -125,13 +126,7 @@ juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
 juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes)
 {
     auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-
-    // The parser accepts a document that ends inside the root's start tag; a complete document
-    // always ends with '>'.
-    if (! text.trimEnd().endsWithChar ('>'))
-        return juce::Result::fail (loadFailed);
-
-    auto xml = juce::parseXML (text);
+    auto xml = MappingFileText::isSafeToParse (text) ? juce::parseXML (text) : nullptr;
 
     if (xml == nullptr)
         return juce::Result::fail (loadFailed);

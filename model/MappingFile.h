@@ -6,11 +6,9 @@
 // OrbiqPlus::loadMapping are the entry points; these serve callers that hold the bytes already.
 namespace MappingFile
 {
-// How a mapping file is written: an XML declaration naming UTF-8, no document type, attributes
-// wrapped onto further lines once a line passes 60 characters.
-juce::XmlElement::TextFormat textFormat();
-
-// The bytes of the file for a map; empty when the tree cannot be converted to XML.
+// The bytes of the file for a map: an XML declaration naming UTF-8, no document type, and the
+// map, with attributes moved onto further lines once those on a line pass 60 characters. Empty
+// when the tree cannot be converted to XML.
 juce::MemoryBlock bytesOf (const juce::ValueTree& map);
 
 // What loadMapping does with the content of a file. A file that is not XML, or that holds a

@@ -8,6 +8,16 @@ using MappingFileLoad = MappingFileTest;
 
 const juce::String loadFailed { "Could not load mapping data" };
 
+std::string repeated (const std::string& text, int times)
+{
+    std::string result;
+
+    for (int i = 0; i < times; ++i)
+        result += text;
+
+    return result;
+}
+
 TEST_F (MappingFileLoad, ALogicFileMakesLogicCurrentAndReplacesOnlyTheLogicMap)
 {
     auto logic = copyOfMap (ControlMode::Logic);
@@ -39,6 +49,12 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailAndChangeNothing)
         { "cut off in a tag", "<?xml version=\"1.0\"?>\n<map mode=\"logic\"" },
         { "unclosed", "<map mode=\"logic\"><controls>" },
         { "text after the document", "<map mode=\"logic\"/>\nmore" },
+        { "processing instruction before text", "<map mode=\"logic\"><?x?>a</map>" }, // hangs the parser
+        { "document type", "<!DOCTYPE map [<!ENTITY c \"<controls/>\">]><map mode=\"logic\">&c;</map>" },
+        { "nested 200000 deep", "<map>" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</map>" }, // overflows the stack
+        // After an illegal character the parser ends the tag and reads on as text.
+        { "processing instruction after a broken tag", "<map mode=\"logic\"><a x=\"1\" ~<?x?>~ /></map>" },
+        { "elements after a broken tag", "<map mode=\"logic\"><a ~\"" + repeated ("<b>", 200000) + "\"/></map>" },
         { "binary", std::string ("\x00\x01\xff\xfe<map/>", 10) },
     };
 
@@ -57,6 +73,21 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailAndChangeNothing)
     EXPECT_EQ (model->loadMapping (fileNamed ("missing.keyloom")).getErrorMessage(), loadFailed);
     EXPECT_EQ (model->loadMapping (settingsFile.folder).getErrorMessage(), loadFailed) << "a folder";
     EXPECT_TRUE (ModelState (*model) == before);
+}
+
+// The parser's text elements have no place in a value tree; comments and text are skipped.
+TEST_F (MappingFileLoad, CommentsAndTextInAFileAreIgnored)
+{
+    auto logic = copyOfMap (ControlMode::Logic);
+    auto text = MappingFile::bytesOf (logic).toString();
+    text = text.replace ("?>", "?>\r\n<!-- saved by hand -->")
+               .replace ("<controls>", "<controls>some text<![CDATA[<control id=\"1\" chan=\"99\"/>]]><!-- <control/> -->")
+               .replace ("</map>", "</map>\r\n<!-- end -->");
+
+    auto result = model->loadMapping (writeText ("commented.keyloom", text));
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_TRUE (model->getCurrentMap().isEquivalentTo (logic));
 }
 
 // A "mode" that names no mode exactly is read as Mackie; the map then names its mode exactly, so

@@ -1,0 +1,247 @@
+#include "MappingFileText.h"
+
+#include <string_view>
+
+namespace
+{
+constexpr int deepestNesting = 8;
+
+class StrictReader
+{
+public:
+    explicit StrictReader (std::string_view textToRead)
+        : s (textToRead)
+    {
+    }
+
+    bool readDocument()
+    {
+        skipSpaces();
+
+        if (startsWith ("<?xml") && ! skipPast ("?>"))
+            return false;
+
+        int depth = 0;
+        bool rootRead = false;
+
+        for (;;)
+        {
+            if (depth == 0)
+            {
+                if (! skipSpacesAndComments())
+                    return false;
+
+                if (pos == s.size())
+                    return rootRead;
+
+                if (rootRead || s[pos] != '<')
+                    return false;
+            }
+            else if (! readText())
+            {
+                return false;
+            }
+
+            if (startsWith ("<!--"))
+            {
+                if (! skipComment())
+                    return false;
+            }
+            else if (startsWith ("<![CDATA["))
+            {
+                if (depth == 0 || ! skipPast ("]]>"))
+                    return false;
+            }
+            else if (startsWith ("</"))
+            {
+                if (depth == 0 || ! readEndTag())
+                    return false;
+
+                rootRead = --depth == 0;
+            }
+            else
+            {
+                bool empty = false;
+
+                if (! readStartTag (empty))
+                    return false;
+
+                if (empty)
+                    rootRead = depth == 0;
+                else if (++depth > deepestNesting)
+                    return false;
+            }
+        }
+    }
+
+private:
+    static bool isSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+    static bool isNameChar (char c)
+    {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == ':' || c == '.';
+    }
+
+    bool startsWith (std::string_view prefix) const { return s.compare (pos, prefix.size(), prefix) == 0; }
+
+    bool consume (std::string_view prefix)
+    {
+        if (! startsWith (prefix))
+            return false;
+
+        pos += prefix.size();
+        return true;
+    }
+
+    bool skipPast (std::string_view end)
+    {
+        auto at = s.find (end, pos);
+        pos = at == std::string_view::npos ? s.size() : at + end.size();
+        return at != std::string_view::npos;
+    }
+
+    void skipSpaces()
+    {
+        while (pos < s.size() && isSpace (s[pos]))
+            ++pos;
+    }
+
+    bool skipComment()
+    {
+        pos += 4;
+        return skipPast ("-->");
+    }
+
+    bool skipSpacesAndComments()
+    {
+        for (;;)
+        {
+            skipSpaces();
+
+            if (! startsWith ("<!--"))
+                return true;
+
+            if (! skipComment())
+                return false;
+        }
+    }
+
+    bool readName()
+    {
+        auto start = pos;
+
+        while (pos < s.size() && isNameChar (s[pos]))
+            ++pos;
+
+        return pos > start;
+    }
+
+    bool readDigits (bool hex, size_t most)
+    {
+        auto start = pos;
+
+        while (pos < s.size() && pos - start < most && (hex ? juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) s[pos]) >= 0 : (s[pos] >= '0' && s[pos] <= '9')))
+            ++pos;
+
+        return pos > start;
+    }
+
+    // "&amp;", "&quot;", "&apos;", "&lt;", "&gt;", "&#" decimal ";" or "&#x" hexadecimal ";".
+    bool readReference()
+    {
+        for (auto named : { "&amp;", "&quot;", "&apos;", "&lt;", "&gt;" })
+            if (consume (named))
+                return true;
+
+        if (consume ("&#x"))
+            return readDigits (true, 8) && consume (";");
+
+        return consume ("&#") && readDigits (false, 8) && consume (";");
+    }
+
+    // Text up to the next '<'; the end of the text is an element left open.
+    bool readText()
+    {
+        while (pos < s.size() && s[pos] != '<')
+        {
+            if (s[pos] != '&')
+                ++pos;
+            else if (! readReference())
+                return false;
+        }
+
+        return pos < s.size();
+    }
+
+    bool readQuoted()
+    {
+        if (pos == s.size() || (s[pos] != '"' && s[pos] != '\''))
+            return false;
+
+        auto quote = s[pos++];
+
+        while (pos < s.size() && s[pos] != quote)
+        {
+            if (s[pos] == '<')
+                return false;
+
+            if (s[pos] != '&')
+                ++pos;
+            else if (! readReference())
+                return false;
+        }
+
+        return consume (std::string_view (&quote, 1));
+    }
+
+    bool readStartTag (bool& empty)
+    {
+        ++pos;
+
+        if (! readName())
+            return false;
+
+        for (;;)
+        {
+            skipSpaces();
+
+            empty = consume ("/>");
+
+            if (empty || consume (">"))
+                return true;
+
+            if (! readName())
+                return false;
+
+            skipSpaces();
+
+            if (! consume ("="))
+                return false;
+
+            skipSpaces();
+
+            if (! readQuoted())
+                return false;
+        }
+    }
+
+    bool readEndTag()
+    {
+        pos += 2;
+
+        if (! readName())
+            return false;
+
+        skipSpaces();
+        return consume (">");
+    }
+
+    std::string_view s;
+    size_t pos = 0;
+};
+} // namespace
+
+bool MappingFileText::isSafeToParse (const juce::String& text)
+{
+    return StrictReader (text.toRawUTF8()).readDocument();
+}
