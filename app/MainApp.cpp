@@ -6,6 +6,10 @@
 
 #include "NameLists.h"
 #include "OrbiqPlus.h"
+#include "SimulateSetting.h"
+#include "SimulatedUnit.h"
+
+#include <iostream>
 
 namespace
 {
@@ -33,6 +37,7 @@ void MainApp::initialise (const juce::String&)
     for (int number = 0; number < pitchBendNameCount; ++number)
         setPitchBendName (number, "---");
 
+    attachSimulatedUnits();
     OrbiqPlus::getInstance();
     mainWindow = std::make_unique<MainWindow> (AppInfo::windowTitle());
 }
@@ -48,6 +53,7 @@ void MainApp::shutdown()
     instanceListener.reset();
     mainWindow.reset();
     OrbiqPlus::deleteInstance();
+    simulatedUnits.clear();
 }
 
 void MainApp::anotherInstanceStarted (const juce::String&)
@@ -79,6 +85,32 @@ void MainApp::listenForLaterStarts()
     {
         instanceListener.reset();
         report ("a later start cannot bring this window to the front. " + result.getErrorMessage());
+    }
+}
+
+// Without hardware, simulated units stand in for it; what they receive goes to standard output so
+// that whoever started the editor sees it. A wrong setting is said, and the editor runs without.
+void MainApp::attachSimulatedUnits()
+{
+    std::vector<keyloom::UnitModel> models;
+    const auto result = keyloom::readSimulateSetting (models);
+
+    if (result.failed())
+    {
+        report (result.getErrorMessage());
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "No simulated unit",
+                                                result.getErrorMessage());
+        return;
+    }
+
+    for (const auto model : models)
+    {
+        auto unit = std::make_unique<keyloom::SimulatedUnit> (model);
+        unit->setReporter ([] (const juce::String& text)
+                           { std::cout << text << std::endl; });
+        std::cout << "Simulated unit attached: " << unit->getPortName() << std::endl;
+        simulatedUnits.push_back (std::move (unit));
     }
 }
 

@@ -3,8 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
+#include <vector>
 
 class InstanceListener;
+
+namespace keyloom
+{
+class SimulatedUnit;
+}
 
 // The application object. Start-up creates the device model and then the main window; shut-down
 // deletes the window first and the model last, whose destructor writes the settings file.
@@ -29,8 +35,12 @@ public:
 private:
     void listenForLaterStarts();
     void handOverToRunningInstance();
+    void attachSimulatedUnits();
 
     std::unique_ptr<InstanceListener> instanceListener;
+
+    // Units named by KEYLOOM_SIMULATE, on virtual ports in this process; they outlive the window.
+    std::vector<std::unique_ptr<keyloom::SimulatedUnit>> simulatedUnits;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (MainApp)

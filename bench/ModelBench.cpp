@@ -41,9 +41,9 @@ int main (int argc, char** argv)
     // machine-wide folder. Creating one builds the five default maps; the settings object it sets
     // up touches no file until the model is destroyed.
     auto create = medianMicroseconds (repetitions, []
-                                      { return OrbiqPlus::createForTesting(); });
+                                      { return OrbiqPlus::createDetached(); });
 
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
 
     auto buildFive = medianMicroseconds (repetitions, [&]
                                          {

@@ -47,7 +47,7 @@ void report (const char* label, const std::vector<double>& times, double floorMs
 void benchmark (ControlMode mode, int runs)
 {
     keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom transfer bench");
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
     model->setCurrentMode (mode);
     model->refreshProtocol();
     model->setDeviceName (recorder.getPortName());

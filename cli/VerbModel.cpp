@@ -14,7 +14,7 @@ std::optional<ControlMode> modeNamed (const juce::String& text)
 juce::Result prepareVerbModel (const MappingSource& source, bool extenderSelected, std::unique_ptr<OrbiqPlus>& model)
 {
     // A model of its own: the tool must not write the editor's settings file.
-    model = OrbiqPlus::createForTesting();
+    model = OrbiqPlus::createDetached();
     model->getEditorState().extenderSelected = extenderSelected;
 
     if (source.mode.has_value())

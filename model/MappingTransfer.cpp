@@ -1,4 +1,5 @@
 #include "MappingTransfer.h"
+#include "ProductCatalogue.h"
 
 namespace
 {
@@ -84,7 +85,7 @@ TransferBatch single (const juce::MidiMessage& message, milliseconds waitAfter =
 
 int transferProductId (bool extenderSelected)
 {
-    return extenderSelected ? surelProductId : vantorProductId;
+    return extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
 }
 
 TransferPlan buildTransferPlan (const OrbiqPlus& model)

@@ -30,9 +30,6 @@ struct TransferPlan
     std::vector<TransferBatch> batches;
 };
 
-constexpr int vantorProductId = 156;
-constexpr int surelProductId = 161;
-
 // The extender's product when its surface is shown, else the master's.
 int transferProductId (bool extenderSelected);
 

@@ -51,14 +51,20 @@ juce::PropertiesFile* ModelSettings::settingsFile()
     return fallback == Fallback::defaultFile ? properties.getCommonSettings (true) : nullptr;
 }
 
-void ModelSettings::writeModes (const juce::ValueTree& modes)
+juce::Result ModelSettings::writeModes (const juce::ValueTree& modes)
 {
-    auto xml = modes.createXml();
     auto* file = settingsFile();
 
-    if (xml == nullptr || file == nullptr)
-        return;
+    if (file == nullptr)
+        return juce::Result::ok();
+
+    auto xml = modes.createXml();
+    jassert (xml != nullptr); // the modes tree is always valid
 
     file->setValue (modesKey, xml.get());
-    file->saveIfNeeded();
+
+    if (! file->saveIfNeeded())
+        return juce::Result::fail ("Could not write the settings file " + file->getFile().getFullPathName());
+
+    return juce::Result::ok();
 }

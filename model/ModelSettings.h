@@ -22,9 +22,9 @@ public:
     // The file KEYLOOM_SETTINGS_FILE names, or an invalid file when it is not set or empty.
     static juce::File fileFromEnvironment();
 
-    // Stores the tree as XML under the key "modes" and saves at once; nothing happens when the tree
-    // cannot be converted.
-    void writeModes (const juce::ValueTree& modes);
+    // Stores the tree as XML under the key "modes" and saves at once. Without a settings file
+    // (a detached model) nothing is written and that is no failure.
+    juce::Result writeModes (const juce::ValueTree& modes);
 
 private:
     juce::PropertiesFile* settingsFile();

@@ -20,9 +20,9 @@ void OrbiqPlus::deleteInstance()
     instance.reset();
 }
 
-std::unique_ptr<OrbiqPlus> OrbiqPlus::createForTesting()
+std::unique_ptr<OrbiqPlus> OrbiqPlus::createDetached()
 {
-    return std::unique_ptr<OrbiqPlus> (new OrbiqPlus (Kind::forTesting));
+    return std::unique_ptr<OrbiqPlus> (new OrbiqPlus (Kind::detached));
 }
 
 OrbiqPlus::OrbiqPlus (Kind kind)
@@ -32,9 +32,11 @@ OrbiqPlus::OrbiqPlus (Kind kind)
     buildDefaultMaps();
 }
 
+// The program is ending: there is no one left to ask, so a failed write is only logged.
 OrbiqPlus::~OrbiqPlus()
 {
-    impl->settings.writeModes (impl->modesTree);
+    if (const auto written = impl->settings.writeModes (impl->modesTree); written.failed())
+        juce::Logger::outputDebugString (written.getErrorMessage());
 }
 
 //==============================================================================

@@ -21,9 +21,10 @@ public:
     // Writes the settings file, then releases the model.
     static void deleteInstance();
 
-    // A model of its own, not the process-wide one, so that every test starts from the factory
-    // state. It writes its settings when destroyed only if KEYLOOM_SETTINGS_FILE names a file.
-    static std::unique_ptr<OrbiqPlus> createForTesting();
+    // A model of its own, not the process-wide one, starting from the factory state: what the
+    // tests and the command-line tool work on. It writes its settings when destroyed only if
+    // KEYLOOM_SETTINGS_FILE names a file.
+    static std::unique_ptr<OrbiqPlus> createDetached();
 
     //==============================================================================
     juce::ValueTree getModesTree() const;
@@ -107,7 +108,7 @@ private:
     enum class Kind
     {
         processWide,
-        forTesting
+        detached
     };
 
     explicit OrbiqPlus (Kind kind);

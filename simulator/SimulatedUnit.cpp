@@ -174,14 +174,40 @@ void SimulatedUnit::mappingReceived (const ReceivedMapping& mapping)
     }
 
     changed.notify_all();
+    report (" received a mapping:\n" + formatMappingTable (mapping));
 }
 
 void SimulatedUnit::rejected (const juce::String& reason)
 {
-    const std::lock_guard<std::mutex> guard (lock);
-    rejections.add (reason);
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        rejections.add (reason);
 
-    if (rejections.size() > keptRejections)
-        rejections.removeRange (0, rejections.size() - keptRejections);
+        if (rejections.size() > keptRejections)
+            rejections.removeRange (0, rejections.size() - keptRejections);
+    }
+
+    report (" refused: " + reason);
+}
+
+void SimulatedUnit::setReporter (Reporter newReporter)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    reporter = std::move (newReporter);
+}
+
+// Called outside the lock on the delivery thread, so a reporter may ask the unit anything. The
+// unit is named as in normal operation: its ports may be renamed, or going, while it reports.
+void SimulatedUnit::report (const juce::String& text) const
+{
+    Reporter current;
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        current = reporter;
+    }
+
+    if (current)
+        current (unitPortName (model, OperatingState::normal, ordinal) + text);
 }
 } // namespace keyloom

@@ -4,6 +4,7 @@
 #include "UnitProtocolHandler.h"
 #include "VirtualMidiBus.h"
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <optional>
 
@@ -46,6 +47,13 @@ public:
     /** Short reasons for what the unit refused, oldest first. */
     juce::StringArray getRejections() const;
 
+    /** Receives a readable account of each complete mapping (its table) and of each refusal,
+        beginning with the unit's port name in normal operation. */
+    using Reporter = std::function<void (const juce::String& report)>;
+
+    /** Sets where the unit tells what it received, called on the delivery thread; empty to stop. */
+    void setReporter (Reporter newReporter);
+
     /** The number of messages the unit has received and handled so far. */
     int getMessageCount() const;
 
@@ -57,6 +65,7 @@ private:
 
     void mappingReceived (const ReceivedMapping& mapping) override;
     void rejected (const juce::String& reason) override;
+    void report (const juce::String& text) const;
 
     const UnitModel model;
     VirtualMidiBus& bus;
@@ -72,6 +81,7 @@ private:
     int mappingCount = 0;
     juce::StringArray rejections;
     int messageCount = 0;
+    Reporter reporter;
 
     std::unique_ptr<VirtualMidiInput> toProgram;
 

@@ -219,3 +219,48 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
     expectCleanExit (first);
     expectSettingsWithTheMappingTree();
 }
+
+TEST_F (KeyloomProgramGui, AttachesTheSimulatedUnitsItIsAskedFor)
+{
+    ::setenv ("KEYLOOM_SIMULATE", "vantor, surel", 1);
+    auto& keyloom = startKeyloom ("simulated");
+    ::unsetenv ("KEYLOOM_SIMULATE");
+
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto log = folder.getChildFile ("simulated.log");
+    EXPECT_TRUE (waitUntil ([&]
+                            { return log.loadFileAsString().contains ("Simulated unit attached: Orbiq Surel"); },
+                            startTimeoutMs))
+        << keyloom.describe();
+    EXPECT_TRUE (log.loadFileAsString().contains ("Simulated unit attached: Orbiq Vantor")) << keyloom.describe();
+
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+}
+
+TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUnits)
+{
+    ::setenv ("KEYLOOM_SIMULATE", "vantor,banjo", 1);
+    auto& keyloom = startKeyloom ("wrongly simulated");
+    ::unsetenv ("KEYLOOM_SIMULATE");
+
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    juce::String alert;
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                alert = findWindows ("^No simulated unit$", keyloom.getPid())[0];
+                                return alert.isNotEmpty(); },
+                            startTimeoutMs))
+        << keyloom.describe();
+    EXPECT_TRUE (keyloom.describe().contains ("\"banjo\" is not a unit")) << keyloom.describe();
+    EXPECT_FALSE (keyloom.describe().contains ("Simulated unit attached")) << keyloom.describe();
+
+    pressKey (alert, "Return");
+    EXPECT_TRUE (waitUntil ([&]
+                            { return findWindows ("^No simulated unit$", keyloom.getPid()).isEmpty(); },
+                            5000));
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+}

@@ -16,7 +16,7 @@ constexpr int waitMs = 10000;
 // the state every verb must work on.
 std::unique_ptr<OrbiqPlus> editorModel (std::optional<ControlMode> mode, const juce::File& file, bool extender)
 {
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
     model->getEditorState().extenderSelected = extender;
 
     if (mode.has_value())
@@ -68,7 +68,7 @@ protected:
     // A UserMcp mapping with edits, so that a file differs from every factory map.
     juce::File editedMappingFile()
     {
-        auto model = OrbiqPlus::createForTesting();
+        auto model = OrbiqPlus::createDetached();
         model->setCurrentMode (ControlMode::UserMcp);
         model->refreshProtocol();
         EXPECT_TRUE (model->setValue (model->getControl (1), 5).wasOk());
@@ -152,7 +152,7 @@ TEST_F (CliTest, FactoryWritesTheMapThatLoadsBackAsTheEditorHoldsIt)
         const auto run = runCli ({ "factory", "--mode", modeTexts[i], "--output", file.getFullPathName() });
         ASSERT_EQ (run.exitCode, 0) << run.err;
 
-        auto loaded = OrbiqPlus::createForTesting();
+        auto loaded = OrbiqPlus::createDetached();
         ASSERT_TRUE (loaded->loadMapping (file).wasOk());
         EXPECT_EQ (loaded->getCurrentMode(), mode);
 

@@ -46,7 +46,7 @@ TEST_F (BoundValues, EveryBoundButtonShowsItsOwnEntryOrJogValue)
     for (auto& c : cases)
     {
         SCOPED_TRACE (toText (c.mode) + ", jog layer " + juce::String (c.jogLayer) + ", control " + juce::String (c.id));
-        auto fresh = OrbiqPlus::createForTesting();
+        auto fresh = OrbiqPlus::createDetached();
         ASSERT_TRUE (fresh->setMcpEntry (ControlMode::Logic, 81, { 9, 0x90, 50, 127 }).wasOk());
         ASSERT_TRUE (fresh->setMcpEntry (ControlMode::Mackie, 89, { 9, 0x90, 77, 127 }).wasOk());
         fresh->setCurrentMode (c.mode);
@@ -68,7 +68,7 @@ TEST_F (BoundValues, TheRewriteChangesNoTableAndNoOtherControl)
         {
             auto mode = static_cast<ControlMode> (m);
             SCOPED_TRACE (toText (mode) + ", jog layer " + juce::String (layer));
-            auto fresh = OrbiqPlus::createForTesting();
+            auto fresh = OrbiqPlus::createDetached();
             fresh->setCurrentMode (mode);
             fresh->getEditorState().jogLayer = layer;
             const ModelState before (*fresh);

@@ -109,7 +109,7 @@ TEST_F (MappingFileLoad, AMapIsStoredUnderTheExactNameOfTheModeItWasReadAs)
     for (auto& [modeText, expected] : cases)
     {
         SCOPED_TRACE (modeText.value_or ("(no mode)"));
-        auto fresh = OrbiqPlus::createForTesting();
+        auto fresh = OrbiqPlus::createDetached();
 
         // A Logic map under another name, with a mark to find it by.
         auto map = copyOfMap (ControlMode::Logic);
@@ -323,7 +323,7 @@ TEST_F (MappingFileLoad, TheJogWheelLoadsIntoItsOwnSlotsInEveryJogLayer)
     for (int layer = 0; layer < jogLayerCount; ++layer)
     {
         SCOPED_TRACE ("jog layer " + std::to_string (layer));
-        auto fresh = OrbiqPlus::createForTesting();
+        auto fresh = OrbiqPlus::createDetached();
         fresh->getEditorState().jogLayer = layer;
 
         ASSERT_TRUE (fresh->loadMapping (file).wasOk());
@@ -376,7 +376,7 @@ TEST_F (MappingFileLoad, AUserMcpFileSetsTheKnobMemory)
     for (auto layer : { 0, 2 })
     {
         SCOPED_TRACE ("jog layer " + std::to_string (layer));
-        auto fresh = OrbiqPlus::createForTesting();
+        auto fresh = OrbiqPlus::createDetached();
         fresh->getEditorState().jogLayer = layer;
 
         ASSERT_TRUE (fresh->loadMapping (file).wasOk());

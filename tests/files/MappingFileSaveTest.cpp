@@ -42,7 +42,7 @@ TEST_F (MappingFileSave, SavingAndLoadingBackRestoresTheMapOfEveryMode)
         SCOPED_TRACE (toText (mode));
 
         // Saved from a model whose bound buttons show their own entries, as in the editor.
-        auto source = OrbiqPlus::createForTesting();
+        auto source = OrbiqPlus::createDetached();
         source->setCurrentMode (mode);
         applyBoundValues (*source);
         editUserMap (*source);
@@ -50,7 +50,7 @@ TEST_F (MappingFileSave, SavingAndLoadingBackRestoresTheMapOfEveryMode)
         auto file = fileNamed (toText (mode) + ".keyloom");
         ASSERT_TRUE (source->saveMapping (file).wasOk());
 
-        auto target = OrbiqPlus::createForTesting();
+        auto target = OrbiqPlus::createDetached();
         const ModelState before (*target);
         auto result = target->loadMapping (file);
         ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();

@@ -73,9 +73,9 @@ extern "C" int LLVMFuzzerInitialize (int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    static const auto untouched = OrbiqPlus::createForTesting();
+    static const auto untouched = OrbiqPlus::createDetached();
 
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
     auto result = MappingFile::load (*model, juce::MemoryBlock (data, size));
 
     if (result.failed())

@@ -23,7 +23,7 @@ int main (int argc, char** argv)
         return 1;
     }
 
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
 
     for (int m = 0; m < controlModeCount; ++m)
     {

@@ -56,7 +56,7 @@ TEST_F (ControlEdits, EachMcpModeWritesOnlyItsOwnTable)
 {
     for (auto mode : { ControlMode::Mackie, ControlMode::Logic, ControlMode::UserMcp })
     {
-        auto fresh = OrbiqPlus::createForTesting();
+        auto fresh = OrbiqPlus::createDetached();
         fresh->setCurrentMode (mode);
         ASSERT_TRUE (fresh->setChannel (fresh->getControl (1), 5).wasOk());
 

@@ -198,7 +198,7 @@ TEST_F (FactoryMaps, ResettingOneMcpModeRestoresAllThreeMcpTables)
     EXPECT_NE (model->getUserHuiTables(), UserHuiTables());
 
     // Only the reset map's tree goes back to the factory properties.
-    auto fresh = OrbiqPlus::createForTesting();
+    auto fresh = OrbiqPlus::createDetached();
     EXPECT_TRUE (mapOf (*model, ControlMode::Logic).isEquivalentTo (mapOf (*fresh, ControlMode::Logic)));
     EXPECT_EQ ((int) controlById (mapOf (*model, ControlMode::Mackie), 1)["chan"], 7);
     EXPECT_EQ ((int) controlById (mapOf (*model, ControlMode::UserMcp), 65)["value"], 30);

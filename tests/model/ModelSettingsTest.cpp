@@ -35,7 +35,7 @@ TEST (ModelSettings, DestroyingTheModelWritesTheModesTreeAsCompressedBinary)
     juce::ValueTree written;
 
     {
-        auto model = OrbiqPlus::createForTesting();
+        auto model = OrbiqPlus::createDetached();
         model->setCurrentMode (ControlMode::UserHui);
         ASSERT_TRUE (model->setValue1 (model->getControl (73), 99).wasOk());
         written = model->getModesTree().createCopy();
@@ -59,6 +59,24 @@ TEST (ModelSettings, DestroyingTheModelWritesTheModesTreeAsCompressedBinary)
     EXPECT_TRUE (modes.isEquivalentTo (written));
     EXPECT_EQ (modes["current"].toString(), "usrdef-hui");
     EXPECT_EQ ((int) modes.getChild (4).getChild (0).getChild (72)["value1"], 99);
+}
+
+TEST (ModelSettings, SaysWhenTheSettingsCannotBeWrittenAndIsQuietWithoutAFile)
+{
+    const auto modes = OrbiqPlus::createDetached()->getModesTree();
+    {
+        ScopedEnvironmentVariable unset ("KEYLOOM_SETTINGS_FILE", nullptr);
+        EXPECT_TRUE (ModelSettings (ModelSettings::Fallback::nowhere).writeModes (modes).wasOk());
+    }
+
+    // A plain file stands where the settings folder should be, so no folder can be made there.
+    const juce::TemporaryFile blocker;
+    ASSERT_TRUE (blocker.getFile().replaceWithText ("not a folder"));
+    const auto unwritable = blocker.getFile().getChildFile ("OrbiqPlus.conf");
+    ScopedEnvironmentVariable redirected ("KEYLOOM_SETTINGS_FILE", unwritable.getFullPathName().toRawUTF8());
+
+    const auto result = ModelSettings (ModelSettings::Fallback::nowhere).writeModes (modes);
+    EXPECT_EQ (result.getErrorMessage(), "Could not write the settings file " + unwritable.getFullPathName());
 }
 
 // Run in a process of its own: once deleted, the process-wide model cannot come back.

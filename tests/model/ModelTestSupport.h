@@ -77,7 +77,7 @@ class ModelTest : public ::testing::Test
 {
 protected:
     ScopedSettingsFile settingsFile;
-    std::unique_ptr<OrbiqPlus> model = OrbiqPlus::createForTesting();
+    std::unique_ptr<OrbiqPlus> model = OrbiqPlus::createDetached();
 
     juce::ValueTree control (int id) const { return model->getControl (id); }
 };

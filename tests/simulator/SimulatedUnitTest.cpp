@@ -3,6 +3,7 @@
 #include "MidiRecorder.h"
 #include "TransferBuilder.h"
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 
 namespace keyloom::test
@@ -182,6 +183,28 @@ TEST_F (Unit, ABrokenTransferKeepsTheLastMappingAndIsReported)
     EXPECT_EQ (unit.getLastMapping(), kept);
     EXPECT_EQ (unit.getMappingCount(), 1);
     EXPECT_EQ (unit.getRejections(), juce::StringArray ("transfer cut short after 298 of 588 record bytes by B0 07 64"));
+}
+
+TEST_F (Unit, ReportsEachMappingAndEachRefusalToItsReporter)
+{
+    SimulatedUnit unit (UnitModel::vantor, bus);
+    const auto mapping = patternedMapping (156, 1, 4, 3);
+    std::mutex reportsLock;
+    juce::StringArray reports;
+
+    unit.setReporter ([&] (const juce::String& text)
+                      {
+                          const std::lock_guard<std::mutex> guard (reportsLock);
+                          reports.add (text); });
+
+    send (unit.getPortName(), joined ({ transferOf (mapping), { enterUpgradeMessage (0) } }));
+    ASSERT_TRUE (unit.waitForMessages ((int) transferLength + 1, waitMs));
+
+    const std::lock_guard<std::mutex> guard (reportsLock);
+    ASSERT_EQ (reports.size(), 2);
+    EXPECT_EQ (reports[0], "Orbiq Vantor received a mapping:\n" + formatMappingTable (mapping));
+    EXPECT_TRUE (reports[1].startsWith ("Orbiq Vantor refused: ")) << reports[1];
+    EXPECT_EQ (reports[1].fromFirstOccurrenceOf ("refused: ", false, false), unit.getRejections()[0]);
 }
 
 TEST_F (Unit, KeepsOnlyTheLatestRejections)

@@ -225,7 +225,7 @@ TEST (MappingTransfer, McpRecordsReadTheCurrentModesOwnTable)
         { ControlMode::UserMcp, { 0x0E, 0xE3, 13, 5 }, { 0x0E, 0xE3, 0, 0 }, { 0x09, 0x90, 0x0D, 0x7F, 0, 0 }, { 0x0E, 0xE3, 0x00, 0x00, 0, 0 } },
     };
 
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
 
     for (const auto& c : cases)
     {

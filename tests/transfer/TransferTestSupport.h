@@ -183,7 +183,7 @@ inline std::string hex (const Record& record)
 // A fresh model with a mode made current, as the editor's mode picker does it.
 inline std::unique_ptr<OrbiqPlus> modelIn (ControlMode mode)
 {
-    auto model = OrbiqPlus::createForTesting();
+    auto model = OrbiqPlus::createDetached();
     model->setCurrentMode (mode);
     model->refreshProtocol();
     return model;
