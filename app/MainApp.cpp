@@ -37,9 +37,15 @@ void MainApp::initialise (const juce::String&)
     for (int number = 0; number < pitchBendNameCount; ++number)
         setPitchBendName (number, "---");
 
-    attachSimulatedUnits();
+    const auto simulation = attachSimulatedUnits();
     OrbiqPlus::getInstance();
     mainWindow = std::make_unique<MainWindow> (AppInfo::windowTitle());
+
+    // Shown once the window is there, so that the message stands in front of it.
+    if (simulation.failed())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                                "No simulated unit",
+                                                simulation.getErrorMessage());
 }
 
 void MainApp::shutdown()
@@ -89,8 +95,8 @@ void MainApp::listenForLaterStarts()
 }
 
 // Without hardware, simulated units stand in for it; what they receive goes to standard output so
-// that whoever started the editor sees it. A wrong setting is said, and the editor runs without.
-void MainApp::attachSimulatedUnits()
+// that whoever started the editor sees it. With a wrong setting the editor runs without units.
+juce::Result MainApp::attachSimulatedUnits()
 {
     std::vector<keyloom::UnitModel> models;
     const auto result = keyloom::readSimulateSetting (models);
@@ -98,10 +104,7 @@ void MainApp::attachSimulatedUnits()
     if (result.failed())
     {
         report (result.getErrorMessage());
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                                "No simulated unit",
-                                                result.getErrorMessage());
-        return;
+        return result;
     }
 
     for (const auto model : models)
@@ -112,6 +115,8 @@ void MainApp::attachSimulatedUnits()
         std::cout << "Simulated unit attached: " << unit->getPortName() << std::endl;
         simulatedUnits.push_back (std::move (unit));
     }
+
+    return result;
 }
 
 void MainApp::handOverToRunningInstance()

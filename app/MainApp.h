@@ -35,7 +35,7 @@ public:
 private:
     void listenForLaterStarts();
     void handOverToRunningInstance();
-    void attachSimulatedUnits();
+    juce::Result attachSimulatedUnits();
 
     std::unique_ptr<InstanceListener> instanceListener;
 

@@ -1,5 +1,6 @@
 #include "ChildProgram.h"
 #include "CloseRequest.h"
+#include "ModelSettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -40,14 +41,11 @@ void pressKey (const juce::String& window, const juce::String& key)
     runTool ({ "xdotool", "key", key });
 }
 
+// The model's settings options, for all users (the file it writes) or for this user.
 juce::PropertiesFile::Options settingsOptions (bool commonToAllUsers)
 {
-    juce::PropertiesFile::Options options;
-    options.applicationName = "OrbiqPlus";
-    options.folderName = "Corvane/OrbiqPlus";
-    options.filenameSuffix = ".conf";
+    auto options = ModelSettings::options();
     options.commonToAllUsers = commonToAllUsers;
-    options.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
     return options;
 }
 
