@@ -1,0 +1,315 @@
+#include "Artwork.h"
+#include "Layout.h"
+
+namespace Artwork
+{
+namespace
+{
+    using Look = Layout::Look;
+
+    const juce::String sansFace ("DejaVu Sans");
+    const juce::String monoFace ("DejaVu Sans Mono");
+
+    struct CapColours
+    {
+        Look look;
+        juce::uint32 body;
+    };
+
+    // Caps read like backlit buttons of a real surface: muted, with the colour only hinting at the role.
+    const CapColours capColours[] = {
+        { Look::plainCap, 0xff474a50 },
+        { Look::darkCap, 0xff35383d },
+        { Look::layerCap, 0xff5a5f68 },
+        { Look::selectCap, 0xffd4d6d8 },
+        { Look::muteCap, 0xffcf8a45 },
+        { Look::soloCap, 0xffd8be52 },
+        { Look::touchCap, 0xff9ea4ac },
+        { Look::recCap, 0xffc4504a },
+        { Look::playCap, 0xff5e9f68 },
+    };
+
+    void paintBody (juce::Graphics& g, juce::Rectangle<float> body)
+    {
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff383b41), body.getY(), juce::Colour (0xff202226), body.getBottom()));
+        g.fillRoundedRectangle (body, 15.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.10f));
+        g.drawRoundedRectangle (body.reduced (1.5f), 14.0f, 1.0f);
+        g.setColour (juce::Colour (0xff121316));
+        g.drawRoundedRectangle (body.reduced (0.5f), 15.0f, 1.0f);
+    }
+
+    void paintGlass (juce::Graphics& g, juce::Rectangle<float> area)
+    {
+        g.setColour (juce::Colour (0xff0c0e10));
+        g.fillRoundedRectangle (area, 4.0f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff17262a), area.getY(), juce::Colour (0xff0e1517), area.getBottom()));
+        g.fillRoundedRectangle (area.reduced (2.0f), 3.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.06f));
+        g.drawLine (area.getX() + 4.0f, area.getY() + 3.5f, area.getRight() - 4.0f, area.getY() + 3.5f, 1.0f);
+    }
+
+    // The strips' display across the top and the grooves between the strips.
+    void paintStripFurniture (juce::Graphics& g, const std::vector<Layout::Control>& controls, juce::Rectangle<int> body)
+    {
+        auto display = juce::Rectangle<float> (22.0f, 70.0f, (float) juce::jmin (body.getRight(), 784) - 32.0f, 34.0f);
+        paintGlass (g, display);
+
+        int strips = 0;
+        for (auto& control : controls)
+            strips += control.look == Look::knob ? 1 : 0;
+
+        for (int strip = 1; strip < strips + (body.getRight() > 784 ? 1 : 0); ++strip)
+        {
+            const auto x = 25.5f + 94.0f * (float) strip;
+            g.setColour (juce::Colour (0xff141518));
+            g.drawLine (x, 110.0f, x, 458.0f, 1.0f);
+            g.setColour (juce::Colours::white.withAlpha (0.07f));
+            g.drawLine (x + 1.0f, 110.0f, x + 1.0f, 458.0f, 1.0f);
+
+            if (strip < strips)
+            {
+                g.setColour (juce::Colour (0xff2b3b3f));
+                g.drawLine (x, display.getY() + 5.0f, x, display.getBottom() - 5.0f, 1.0f);
+            }
+        }
+    }
+
+    void paintTimecode (juce::Graphics& g)
+    {
+        const juce::Rectangle<float> area (800.0f, 28.0f, 174.0f, 34.0f);
+        paintGlass (g, area);
+        g.setColour (juce::Colour (0xff2a4a4f));
+        g.setFont (juce::Font (monoFace, 20.0f, juce::Font::bold));
+        g.drawText ("888.88.88.888", area.reduced (6.0f, 0.0f), juce::Justification::centred);
+    }
+
+    void paintCaptionStrip (juce::Graphics& g, const Layout::Caption& caption)
+    {
+        const auto bounds = caption.bounds.toFloat();
+        const auto strip = bounds.withSizeKeepingCentre (bounds.getWidth() - 4.0f, juce::jmin (bounds.getHeight(), caption.fontHeight + 4.0f));
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xffefecdf), strip.getY(), juce::Colour (0xffdcd8c8), strip.getBottom()));
+        g.fillRoundedRectangle (strip, 3.0f);
+        g.setColour (juce::Colour (0xff0e0f11).withAlpha (0.8f));
+        g.drawRoundedRectangle (strip.expanded (0.5f), 3.5f, 1.0f);
+    }
+
+    // Square buttons get round caps; the others a rounded cap no taller than wide, kept clear of the
+    // caption that overlaps the bottom of some buttons.
+    void paintCap (juce::Graphics& g, juce::Rectangle<int> bounds, juce::Colour body)
+    {
+        auto cap = bounds.reduced (3).toFloat();
+        cap = cap.withHeight (juce::jmin (cap.getHeight(), cap.getWidth()));
+        const auto corner = bounds.getWidth() == bounds.getHeight() ? cap.getWidth() / 2.0f : 4.0f;
+
+        g.setColour (juce::Colours::black.withAlpha (0.55f));
+        g.fillRoundedRectangle (cap.translated (0.0f, 1.5f).expanded (1.0f), corner + 1.0f);
+        g.setGradientFill (juce::ColourGradient::vertical (body.brighter (0.25f), cap.getY(), body.darker (0.35f), cap.getBottom()));
+        g.fillRoundedRectangle (cap, corner);
+        g.setColour (juce::Colours::white.withAlpha (0.30f));
+        g.drawRoundedRectangle (cap.reduced (1.0f), corner - 1.0f, 0.8f);
+        g.setColour (body.darker (0.9f));
+        g.drawRoundedRectangle (cap, corner, 1.0f);
+    }
+
+    void paintKnob (juce::Graphics& g, juce::Rectangle<int> bounds)
+    {
+        const auto centre = bounds.toFloat().getCentre();
+        const auto radius = (float) juce::jmin (bounds.getWidth(), bounds.getHeight()) / 2.0f - 3.0f;
+
+        // The ring of position lights around the knob.
+        for (int step = 0; step < 11; ++step)
+        {
+            const auto angle = juce::degreesToRadians (-135.0f + 27.0f * (float) step);
+            const auto dot = centre.getPointOnCircumference (radius + 3.5f, angle);
+            g.setColour (step == 5 ? juce::Colour (0xffe0a040) : juce::Colour (0xff5a4a30));
+            g.fillEllipse (juce::Rectangle<float> (2.2f, 2.2f).withCentre (dot));
+        }
+
+        const auto skirt = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.fillEllipse (skirt.translated (0.0f, 1.5f));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff6a6e75), skirt.getTopLeft(), juce::Colour (0xff1c1d20), skirt.getBottomRight(), false));
+        g.fillEllipse (skirt);
+        const auto top = skirt.reduced (3.0f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff50545b), top.getY(), juce::Colour (0xff2a2c30), top.getBottom()));
+        g.fillEllipse (top);
+        g.setColour (juce::Colour (0xfff2f2f2));
+        g.drawLine ({ centre.translated (0.0f, -2.0f), centre.translated (0.0f, 3.0f - radius) }, 2.0f);
+    }
+
+    void paintKnobPush (juce::Graphics& g, juce::Rectangle<int> bounds)
+    {
+        const auto pad = juce::Rectangle<float> (30.0f, 10.0f).withCentre ({ bounds.toFloat().getCentreX(), (float) bounds.getY() + 8.5f });
+        g.setColour (juce::Colour (0xff131417));
+        g.fillRoundedRectangle (pad.expanded (1.0f), 5.5f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff5d6168), pad.getY(), juce::Colour (0xff33363b), pad.getBottom()));
+        g.fillRoundedRectangle (pad, 5.0f);
+    }
+
+    void paintFader (juce::Graphics& g, juce::Rectangle<int> bounds)
+    {
+        const auto area = bounds.toFloat();
+        const auto x = area.getCentreX();
+
+        g.setColour (juce::Colour (0xff8a8f96));
+        for (float y = area.getY() + 2.0f; y < area.getBottom() - 2.0f; y += 6.0f)
+            g.drawLine (area.getX() + 1.0f, y, area.getX() + 6.0f, y, 1.0f);
+
+        const auto slot = juce::Rectangle<float> (x - 2.0f, area.getY() - 2.0f, 4.0f, area.getHeight() + 1.0f);
+        g.setColour (juce::Colour (0xff060708));
+        g.fillRoundedRectangle (slot, 2.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.12f));
+        g.drawRoundedRectangle (slot.expanded (0.5f), 2.5f, 1.0f);
+
+        const auto cap = juce::Rectangle<float> (area.getWidth() - 4.0f, 15.0f).withCentre ({ x, area.getY() + area.getHeight() * 0.38f });
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.fillRoundedRectangle (cap.translated (0.0f, 2.0f), 2.5f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff7b8087), cap.getY(), juce::Colour (0xff2e3034), cap.getBottom()));
+        g.fillRoundedRectangle (cap, 2.5f);
+        g.setColour (juce::Colour (0xfff0f0f0));
+        g.drawLine (cap.getX() + 2.0f, cap.getCentreY(), cap.getRight() - 2.0f, cap.getCentreY(), 1.5f);
+    }
+
+    void paintLockLed (juce::Graphics& g, juce::Rectangle<int> bounds)
+    {
+        const auto bezel = juce::Rectangle<float> (12.0f, 12.0f).withCentre (bounds.toFloat().getCentre());
+        g.setColour (juce::Colour (0xff101113));
+        g.fillEllipse (bezel.expanded (1.5f));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xffb07a3a), bezel.getCentre(), juce::Colour (0xff4a3218), bezel.getTopLeft(), true));
+        g.fillEllipse (bezel);
+    }
+
+    void paintJogWheel (juce::Graphics& g, juce::Rectangle<int> bounds)
+    {
+        const auto centre = bounds.toFloat().getCentre();
+        const auto radius = (float) bounds.getHeight() / 2.0f - 0.5f;
+        const auto wheel = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
+
+        g.setColour (juce::Colours::black.withAlpha (0.6f));
+        g.fillEllipse (wheel.translated (0.0f, 2.0f));
+        g.setGradientFill (juce::ColourGradient (juce::Colour (0xff4a4e55), wheel.getTopLeft(), juce::Colour (0xff141517), wheel.getBottomRight(), false));
+        g.fillEllipse (wheel);
+
+        // Knurled rim.
+        g.setColour (juce::Colour (0xff111214));
+        for (int tick = 0; tick < 72; ++tick)
+        {
+            const auto angle = juce::MathConstants<float>::twoPi * (float) tick / 72.0f;
+            g.drawLine ({ centre.getPointOnCircumference (radius - 4.0f, angle), centre.getPointOnCircumference (radius - 0.5f, angle) }, 1.0f);
+        }
+
+        const auto dish = wheel.reduced (5.0f);
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff2c2f34), dish.getY(), juce::Colour (0xff1d1f23), dish.getBottom()));
+        g.fillEllipse (dish);
+        g.setColour (juce::Colours::white.withAlpha (0.10f));
+        g.drawEllipse (dish, 1.0f);
+
+        const auto dimple = juce::Rectangle<float> (9.0f, 9.0f).withCentre (centre.getPointOnCircumference (radius * 0.55f, juce::degreesToRadians (40.0f)));
+        g.setGradientFill (juce::ColourGradient::vertical (juce::Colour (0xff101113), dimple.getY(), juce::Colour (0xff3a3d43), dimple.getBottom()));
+        g.fillEllipse (dimple);
+    }
+
+    void paintControl (juce::Graphics& g, const Layout::Control& control)
+    {
+        switch (control.look)
+        {
+            case Look::knob:
+                paintKnob (g, control.bounds);
+                return;
+            case Look::knobPush:
+                paintKnobPush (g, control.bounds);
+                return;
+            case Look::fader:
+                paintFader (g, control.bounds);
+                return;
+            case Look::lockLed:
+                paintLockLed (g, control.bounds);
+                return;
+            case Look::jogHalf: // painted once for both halves
+                return;
+            default:
+                break;
+        }
+
+        for (auto& colours : capColours)
+            if (colours.look == control.look)
+                paintCap (g, control.bounds, juce::Colour (colours.body));
+    }
+} // namespace
+
+juce::Image paintBackground (bool withControlSection)
+{
+    juce::Image image (juce::Image::ARGB, 1000, 600, true);
+    juce::Graphics g (image);
+    const auto body = Layout::bodyArea (withControlSection);
+    const auto controls = Layout::controls (withControlSection);
+
+    paintBody (g, body.toFloat());
+
+    // Captions at the body's edge are cut by it, like a printed strip under a frame.
+    juce::Path outline;
+    outline.addRoundedRectangle (body.toFloat().reduced (1.0f), 14.0f);
+    g.reduceClipRegion (outline);
+
+    paintStripFurniture (g, controls, body);
+
+    if (withControlSection)
+        paintTimecode (g);
+
+    for (auto& caption : Layout::captions (withControlSection))
+        paintCaptionStrip (g, caption);
+
+    juce::Rectangle<int> jogWheel;
+    for (auto& control : controls)
+    {
+        paintControl (g, control);
+        if (control.look == Look::jogHalf)
+            jogWheel = jogWheel.isEmpty() ? control.bounds : jogWheel.getUnion (control.bounds);
+    }
+
+    if (! jogWheel.isEmpty())
+        paintJogWheel (g, jogWheel);
+
+    return image;
+}
+
+juce::Image paintOverlay (const juce::Image& background, const juce::Image& logo, const juce::Image& plate)
+{
+    juce::Image image (juce::Image::ARGB, 1000, 576, true);
+    juce::Graphics g (image);
+
+    g.fillAll (juce::Colour (0xffeeeeee));
+    g.setColour (juce::Colour (0xffc8c8c8));
+    g.fillRoundedRectangle (Layout::bodyArea (true).toFloat(), 15.0f);
+    g.drawImageAt (background, 0, 0);
+    g.drawImage (logo, Layout::logoArea.toFloat());
+    g.drawImage (plate, Layout::plateArea.toFloat());
+
+    for (auto& caption : Layout::captions (true))
+    {
+        g.setColour (juce::Colours::blue.withAlpha (0.5f));
+        g.drawRect (caption.bounds);
+        g.setColour (juce::Colours::black);
+        g.setFont (juce::Font (caption.fontHeight));
+        g.drawText (caption.sample, caption.bounds, juce::Justification::centred);
+    }
+
+    // The jog halves and the wide button show their captions on themselves in light cyan.
+    g.setFont (juce::Font (15.0f));
+    for (auto& control : Layout::controls (true))
+    {
+        if (control.look == Look::jogHalf || control.look == Look::darkCap)
+        {
+            g.setColour (juce::Colour (0x28404040));
+            g.fillRect (control.bounds);
+            g.setColour (juce::Colour (0xffd0ffff));
+            g.drawText ("CC60", control.bounds, juce::Justification::centred);
+        }
+        g.setColour (juce::Colours::red.withAlpha (0.8f));
+        g.drawRect (control.bounds);
+    }
+
+    return image;
+}
+} // namespace Artwork

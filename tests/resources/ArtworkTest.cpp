@@ -1,0 +1,61 @@
+#include "KeyloomArt.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::Image decode (const char* data, int size)
+{
+    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
+struct Picture
+{
+    const char* name;
+    const char* data;
+    int size;
+    int width;
+    int height;
+};
+
+// The sizes the main view and the window draw them at.
+const Picture pictures[] = {
+    { "logo", KeyloomArt::logo_png, KeyloomArt::logo_pngSize, 156, 50 },
+    { "plate-vantor", KeyloomArt::platevantor_png, KeyloomArt::platevantor_pngSize, 430, 40 },
+    { "plate-surel", KeyloomArt::platesurel_png, KeyloomArt::platesurel_pngSize, 430, 40 },
+    { "bg", KeyloomArt::bg_png, KeyloomArt::bg_pngSize, 1000, 600 },
+    { "bg-ex", KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize, 1000, 600 },
+    { "icon", KeyloomArt::icon_png, KeyloomArt::icon_pngSize, 512, 512 },
+};
+} // namespace
+
+TEST (Artwork, EveryPictureDecodesToTheSizeItIsDrawnAt)
+{
+    for (auto& picture : pictures)
+    {
+        const auto image = decode (picture.data, picture.size);
+        ASSERT_TRUE (image.isValid()) << picture.name;
+        EXPECT_EQ (image.getWidth(), picture.width) << picture.name;
+        EXPECT_EQ (image.getHeight(), picture.height) << picture.name;
+    }
+}
+
+// The view's boxes and buttons below the surface sit on its light background, and the extender
+// view is 786 wide: the backgrounds must cover only the surface body.
+TEST (Artwork, BackgroundsCoverOnlyTheSurfaceBody)
+{
+    const auto master = decode (KeyloomArt::bg_png, KeyloomArt::bg_pngSize);
+    const auto extender = decode (KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize);
+
+    for (auto& image : { master, extender })
+    {
+        EXPECT_EQ (image.getPixelAt (400, 240).getAlpha(), 255);
+        EXPECT_EQ (image.getPixelAt (400, 500).getAlpha(), 0);
+        EXPECT_EQ (image.getPixelAt (5, 240).getAlpha(), 0);
+    }
+
+    EXPECT_EQ (master.getPixelAt (900, 240).getAlpha(), 255);
+    EXPECT_EQ (extender.getPixelAt (780, 240).getAlpha(), 0);
+}
