@@ -6,7 +6,6 @@ namespace
 {
     const juce::Point<int> mixerOrigin { 0, 64 };
     const juce::Point<int> controlSectionOrigin { 786, 22 };
-    constexpr int stripCount = 8;
     constexpr int stripPitch = 94;
 
     // One channel strip, strip 1, in mixer-section pixels.
@@ -79,6 +78,11 @@ namespace
         { { 139, 236, 49, 15 }, 15.0f, "C#(4)" },
     };
 } // namespace
+
+juce::Rectangle<int> stripColumn (int strip)
+{
+    return { 25 + strip * stripPitch, 108, stripPitch, 352 };
+}
 
 juce::Rectangle<int> bodyArea (bool withControlSection)
 {

@@ -43,8 +43,14 @@ struct Caption
 const juce::Rectangle<int> logoArea { 34, 24, 78, 25 };
 const juce::Rectangle<int> plateArea { 201, 24, 430, 40 };
 
+constexpr int stripCount = 8;
+
 // The body of the surface: the main view's panel, which the pictures cover.
 juce::Rectangle<int> bodyArea (bool withControlSection);
+
+// The column of a channel strip below the display, 0..7; column 8 is the master channel of the
+// control section, which lines up with the strips.
+juce::Rectangle<int> stripColumn (int strip);
 
 std::vector<Control> controls (bool withControlSection);
 std::vector<Caption> captions (bool withControlSection);

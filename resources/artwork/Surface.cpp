@@ -7,7 +7,6 @@ namespace
 {
     using Look = Layout::Look;
 
-    const juce::String sansFace ("DejaVu Sans");
     const juce::String monoFace ("DejaVu Sans Mono");
 
     struct CapColours
@@ -49,28 +48,33 @@ namespace
         g.drawLine (area.getX() + 4.0f, area.getY() + 3.5f, area.getRight() - 4.0f, area.getY() + 3.5f, 1.0f);
     }
 
-    // The strips' display across the top and the grooves between the strips.
-    void paintStripFurniture (juce::Graphics& g, const std::vector<Layout::Control>& controls, juce::Rectangle<int> body)
+    // The strips' display across the top, the grooves between the strips and across them between
+    // the knobs and the faders.
+    void paintStripFurniture (juce::Graphics& g, bool withControlSection)
     {
-        auto display = juce::Rectangle<float> (22.0f, 70.0f, (float) juce::jmin (body.getRight(), 784) - 32.0f, 34.0f);
+        const juce::Rectangle<float> display (22.0f, 70.0f, 742.0f, 34.0f); // ends as far inside the extender's body as it starts
         paintGlass (g, display);
 
-        int strips = 0;
-        for (auto& control : controls)
-            strips += control.look == Look::knob ? 1 : 0;
-
-        for (int strip = 1; strip < strips + (body.getRight() > 784 ? 1 : 0); ++strip)
+        for (int strip = 0; strip <= (withControlSection ? Layout::stripCount : Layout::stripCount - 1); ++strip)
         {
-            const auto x = 25.5f + 94.0f * (float) strip;
-            g.setColour (juce::Colour (0xff141518));
-            g.drawLine (x, 110.0f, x, 458.0f, 1.0f);
-            g.setColour (juce::Colours::white.withAlpha (0.07f));
-            g.drawLine (x + 1.0f, 110.0f, x + 1.0f, 458.0f, 1.0f);
+            const auto column = Layout::stripColumn (strip).toFloat();
+            const auto groove = [&g] (juce::Line<float> line)
+            {
+                g.setColour (juce::Colour (0xff141518));
+                g.drawLine (line, 1.0f);
+                g.setColour (juce::Colours::white.withAlpha (0.07f));
+                g.drawLine (line.getStart().x + 1.0f, line.getStart().y + 1.0f, line.getEnd().x + 1.0f, line.getEnd().y + 1.0f, 1.0f);
+            };
 
-            if (strip < strips)
+            if (strip > 0)
+                groove (juce::Line<float> (column.getX() + 0.5f, column.getY(), column.getX() + 0.5f, column.getBottom() - 2.0f));
+
+            groove (juce::Line<float> (column.getX() + 8.0f, 265.5f, column.getRight() - 8.0f, 265.5f));
+
+            if (strip > 0 && strip < Layout::stripCount)
             {
                 g.setColour (juce::Colour (0xff2b3b3f));
-                g.drawLine (x, display.getY() + 5.0f, x, display.getBottom() - 5.0f, 1.0f);
+                g.drawLine (column.getX() + 0.5f, display.getY() + 5.0f, column.getX() + 0.5f, display.getBottom() - 5.0f, 1.0f);
             }
         }
     }
@@ -122,7 +126,7 @@ namespace
         {
             const auto angle = juce::degreesToRadians (-135.0f + 27.0f * (float) step);
             const auto dot = centre.getPointOnCircumference (radius + 3.5f, angle);
-            g.setColour (step == 5 ? juce::Colour (0xffe0a040) : juce::Colour (0xff5a4a30));
+            g.setColour (step == 5 ? juce::Colour (0xfff0b050) : juce::Colour (0xff7a6440));
             g.fillEllipse (juce::Rectangle<float> (2.2f, 2.2f).withCentre (dot));
         }
 
@@ -182,8 +186,15 @@ namespace
 
     void paintJogWheel (juce::Graphics& g, juce::Rectangle<int> bounds)
     {
+        // A recessed well spanning both halves, so that each half reads as one side of the wheel.
+        const auto well = bounds.toFloat().reduced (1.0f);
+        g.setColour (juce::Colour (0xff16171a));
+        g.fillRoundedRectangle (well, 12.0f);
+        g.setColour (juce::Colours::white.withAlpha (0.08f));
+        g.drawRoundedRectangle (well.expanded (0.5f), 12.5f, 1.0f);
+
         const auto centre = bounds.toFloat().getCentre();
-        const auto radius = (float) bounds.getHeight() / 2.0f - 0.5f;
+        const auto radius = (float) bounds.getHeight() / 2.0f - 1.5f;
         const auto wheel = juce::Rectangle<float> (radius * 2.0f, radius * 2.0f).withCentre (centre);
 
         g.setColour (juce::Colours::black.withAlpha (0.6f));
@@ -252,7 +263,7 @@ juce::Image paintBackground (bool withControlSection)
     outline.addRoundedRectangle (body.toFloat().reduced (1.0f), 14.0f);
     g.reduceClipRegion (outline);
 
-    paintStripFurniture (g, controls, body);
+    paintStripFurniture (g, withControlSection);
 
     if (withControlSection)
         paintTimecode (g);
