@@ -1,17 +1,13 @@
 #include "MainWindow.h"
 
+#include "ContentComponent.h"
+#include "OrbiqPlus.h"
+#include "SurfacePictures.h"
+
 namespace
 {
 constexpr juce::uint32 backgroundColour = 0xffeeeeee;
 constexpr int escapeKeyCode = 27;
-
-// Stands in for the main view until the editor exists; it has the main view's size.
-std::unique_ptr<juce::Component> createContent()
-{
-    auto content = std::make_unique<juce::Component>();
-    content->setSize (1000, 576);
-    return content;
-}
 } // namespace
 
 MainApp::MainWindow::MainWindow (const juce::String& title)
@@ -21,10 +17,18 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
                             true)
 {
     setUsingNativeTitleBar (true);
-    setContentOwned (createContent().release(), true);
+    setContentOwned (new ContentComponent (*OrbiqPlus::getInstance()), true);
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
+    getContentComponent()->grabKeyboardFocus();
+
+    // The icon is decoded once the window is up, so that it does not delay the first picture.
+    juce::Component::SafePointer<MainWindow> window (this);
+    juce::MessageManager::callAsync ([window]
+                                     {
+                                         if (window != nullptr)
+                                             window->setIcon (SurfacePictures::windowIcon()); });
 }
 
 void MainApp::MainWindow::closeButtonPressed()

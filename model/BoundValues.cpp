@@ -25,6 +25,10 @@ void applyBoundValues (OrbiqPlus& model)
         for (int direction = 0; direction < 2; ++direction)
             setValueOf (model, jogIdAt (jogLayer, direction), model.jogValue (jogLayer, direction));
 
-    for (int direction = 0; direction < 2; ++direction)
-        setValueOf (model, jogIdAt (0, direction), model.jogValue (layer, direction));
+    // The jog wheel's own ids keep their own (layer 0) messages, so that a map saved in another
+    // layer loads back with the jog wheel unchanged; in another layer the setters would write that
+    // layer's slot, and the surface shows the layer through its own ids 86..89.
+    if (layer == 0)
+        for (int direction = 0; direction < 2; ++direction)
+            setValueOf (model, jogIdAt (0, direction), model.jogValue (0, direction));
 }

@@ -56,11 +56,12 @@ void OrbiqPlus::resetMap (juce::ValueTree map)
     }
 
     const auto& table = getMcpTable (mode);
-    const auto& state = impl->editorState;
 
+    // The map holds the jog wheel's own messages (those of jog layer 0) whichever layer is being
+    // edited; the other layers' messages belong to the ids 86..89.
     for (auto control : map.getChildWithName (MapIds::controls))
     {
-        auto defaults = controlDefaults (mode, control[MapIds::id], table, state.jogLayer, state.jogDirection);
+        auto defaults = controlDefaults (mode, control[MapIds::id], table, 0, 0);
         control.setProperty (MapIds::value1, defaults.value1, nullptr);
         control.setProperty (MapIds::value2, defaults.value2, nullptr);
         control.setProperty (MapIds::value, defaults.value, nullptr);

@@ -139,28 +139,26 @@ TEST_F (FactoryMaps, DefaultPropertiesInEveryMode)
         expectDefaults (mapOf (*model, c.mode), c);
 }
 
-TEST_F (FactoryMaps, TheJogPositionEntersTheDefaultsOfTheJogWheel)
+// The map holds the jog wheel's own messages; a reset while another jog layer or direction is
+// being edited must not put that layer's message on the jog wheel (a saved file would carry it).
+TEST_F (FactoryMaps, AResetInAnyJogPositionGivesTheJogWheelItsOwnDefaults)
 {
-    struct LayerCase
-    {
-        int layer, direction;
-        DefaultsCase defaults;
-    };
+    const auto factory = OrbiqPlus::createDetached();
 
-    const LayerCase cases[] = {
-        { 1, 0, { ControlMode::Mackie, 73, "note", 1, 2, 68, 68, 127 } },
-        { 2, 1, { ControlMode::UserMcp, 74, "note", 1, 5, 67, 67, 127 } },
-        { 1, 1, { ControlMode::ProTools, 74, "cc", 1, 86, 0, 0, 127 } },
-        { 2, 1, { ControlMode::ProTools, 74, "cc", 1, 0, 0, 0, 127 } },
-        { 1, 0, { ControlMode::UserHui, 73, "cc", 1, 0, 13, 0, 127 } },
-    };
-
-    for (auto& c : cases)
+    for (int mode = 0; mode < controlModeCount; ++mode)
     {
-        model->getEditorState().jogLayer = c.layer;
-        model->getEditorState().jogDirection = c.direction;
-        model->resetMap (mapOf (*model, c.defaults.mode));
-        expectDefaults (mapOf (*model, c.defaults.mode), c.defaults);
+        for (auto [layer, direction] : { std::pair { 1, 0 }, { 1, 1 }, { 2, 0 }, { 2, 1 }, { 0, 1 } })
+        {
+            SCOPED_TRACE ("mode " + toText (static_cast<ControlMode> (mode)) + ", layer " + juce::String (layer) + ", direction " + juce::String (direction));
+            model->getEditorState().jogLayer = layer;
+            model->getEditorState().jogDirection = direction;
+            model->resetMap (mapOf (*model, static_cast<ControlMode> (mode)));
+
+            for (int id : { 73, 74 })
+                EXPECT_TRUE (controlById (mapOf (*model, static_cast<ControlMode> (mode)), id)
+                                 .isEquivalentTo (controlById (mapOf (*factory, static_cast<ControlMode> (mode)), id)))
+                    << "control " << id;
+        }
     }
 }
 

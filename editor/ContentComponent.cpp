@@ -1,0 +1,458 @@
+#include "ContentComponent.h"
+
+#include "AboutComponent.h"
+#include "BoundValues.h"
+#include "DeviceSelectComponent.h"
+#include "MapTree.h"
+#include "ProductCatalogue.h"
+
+namespace
+{
+constexpr juce::uint32 viewColour = 0xffeeeeee;
+constexpr juce::uint32 panelColour = 0xffc8c8c8;
+constexpr juce::uint32 panelOutline = 0xffbbbbbb;
+constexpr juce::uint32 hintColour = 0xdfffffff;
+
+constexpr int masterWidth = 1000;
+constexpr int extenderWidth = 786;
+constexpr int viewHeight = 576;
+
+void showLabel (juce::Component& parent, juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, juce::Colours::black);
+    label.setJustificationType (juce::Justification::centred);
+    parent.addAndMakeVisible (label);
+}
+
+void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce::String& text)
+{
+    juce::Rectangle<float> box (at.x, at.y - 10.0f, width, 20.0f);
+    g.setColour (juce::Colour (hintColour));
+    g.fillRoundedRectangle (box, 5.0f);
+    g.setColour (juce::Colours::black);
+    g.drawText (text, box.toNearestIntEdges().withWidth ((int) width), juce::Justification::centred, true);
+}
+} // namespace
+
+const juce::Rectangle<int> ContentComponent::logoArea { 34, 24, 78, 25 };
+const juce::Rectangle<int> ContentComponent::namePlateArea { 201, 24, 430, 40 };
+
+ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
+    : model (modelToEdit)
+    , state (modelToEdit.getEditorState())
+    , tooltipWindow (nullptr, 0)
+    , modeBox (modelToEdit)
+    , protocolBox (modelToEdit)
+    , mixerSection (modelToEdit)
+    , controlSection (modelToEdit)
+{
+    state.namePlateHovered = false;
+    state.jogLayer = 0;
+    state.jogDirection = 0;
+
+    addAndMakeVisible (mixerSection);
+    addAndMakeVisible (controlSection);
+
+    auto mode = model.getCurrentMode();
+    showLabel (*this, protocolLabel, "Control Protocol");
+    addAndMakeVisible (protocolBox);
+    showLabel (*this, modeLabel, "Control Mode");
+    addAndMakeVisible (modeBox);
+    showLabel (*this, messageLabel, mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function");
+    showLabel (*this, channelLabel, isMcpMode (mode) ? "Channel" : "Value2");
+    showLabel (*this, typeLabel, isMcpMode (mode) ? "Msg Type" : "Value1");
+    showLabel (*this, rotationLabel, "Rotation Pattern");
+    rotationLabel.setVisible (false);
+
+    for (auto* box : { &messageBox, &channelBox, &typeBox, &rotationBox })
+    {
+        addAndMakeVisible (*box);
+        box->setWantsKeyboardFocus (false);
+    }
+
+    rotationBox.setVisible (false);
+
+    for (auto* box : std::initializer_list<juce::ComboBox*> { &protocolBox, &modeBox, &messageBox, &channelBox, &typeBox, &rotationBox })
+        box->addListener (this);
+
+    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    {
+        addAndMakeVisible (*button);
+        button->addListener (this);
+    }
+
+    forEachSurfaceChild ([this] (juce::Component& child)
+                         {
+                             if (auto* button = dynamic_cast<juce::Button*> (&child))
+                                 button->addListener (this); });
+
+    // Keys X, M, R and F1 work from the start, before any control has been clicked.
+    setWantsKeyboardFocus (true);
+
+    model.refreshProtocol();
+    stabilize_controls();
+    showExtender (state.extenderSelected);
+}
+
+ContentComponent::~ContentComponent()
+{
+    forEachSurfaceChild ([this] (juce::Component& child)
+                         {
+                             if (auto* button = dynamic_cast<juce::Button*> (&child))
+                                 button->removeListener (this); });
+}
+
+template <typename Visit>
+void ContentComponent::forEachSurfaceChild (Visit visit) const
+{
+    auto count = juce::jmax (mixerSection.getNumChildComponents(), controlSection.getNumChildComponents());
+
+    for (int i = 0; i < count; ++i)
+        for (const juce::Component* section : { static_cast<const juce::Component*> (&mixerSection), static_cast<const juce::Component*> (&controlSection) })
+            if (auto* child = section->getChildComponent (i))
+                visit (*child);
+}
+
+//==============================================================================
+void ContentComponent::stabilize_controls()
+{
+    auto mode = model.getCurrentMode();
+
+    protocolBox.setEnabled (isUserMode (mode));
+    typeLabel.setText (isMcpMode (mode) ? "Msg Type" : "Value1", juce::dontSendNotification);
+    channelLabel.setText (isMcpMode (mode) ? "Channel" : "Value2", juce::dontSendNotification);
+    messageLabel.setText (mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function", juce::dontSendNotification);
+    protocolBox.setSelectedId (model.getProtocol() + 1, juce::dontSendNotification);
+
+    applyBoundValues (model);
+    mixerSection.bindControls();
+    controlSection.bindControls();
+
+    if (auto* selected = selectedControl())
+        refreshBoxes (*selected);
+}
+
+MappableButton* ContentComponent::selectedControl() const
+{
+    MappableButton* selected = nullptr;
+
+    forEachSurfaceChild ([&selected] (juce::Component& child)
+                         {
+                             auto* button = dynamic_cast<MappableButton*> (&child);
+
+                             if (selected == nullptr && button != nullptr && button->getToggleState())
+                                 selected = button; });
+
+    return selected;
+}
+
+void ContentComponent::clearSelection()
+{
+    forEachSurfaceChild ([] (juce::Component& child)
+                         {
+                             if (auto* button = dynamic_cast<MappableButton*> (&child))
+                                 button->setToggleState (false, juce::dontSendNotification); });
+}
+
+void ContentComponent::showExtender (bool extender)
+{
+    state.extenderSelected = extender;
+    controlSection.setVisible (! extender);
+    model.setProductId (extender ? corvane::surelProduct : corvane::vantorProduct);
+    setSize (extender ? extenderWidth : masterWidth, getHeight() > 0 ? getHeight() : viewHeight);
+}
+
+void ContentComponent::showAbout()
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "About Keyloom";
+    options.content.setOwned (new AboutComponent());
+    options.componentToCentreAround = nullptr;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = false;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    options.launchAsync();
+}
+
+//==============================================================================
+void ContentComponent::selectControl (MappableButton& clicked)
+{
+    clearSelection();
+    auto id = clicked.getControlId();
+    MappableButton* shown = &clicked;
+
+    if (id == 75 || id == 76)
+    {
+        auto layer = id - 74;
+        state.jogLayer = layer == state.jogLayer ? 0 : layer;
+        showLayerButton();
+        updateJogPair();
+        shown = controlSection.jogPair[(size_t) state.jogDirection];
+    }
+    else if ((id >= 73 && id <= 74) || (id >= 86 && id <= 89))
+    {
+        state.jogDirection = (id == 73 || id == 86 || id == 88) ? 0 : 1;
+        updateJogPair();
+        showLayerButton();
+        shown = controlSection.jogPair[(size_t) state.jogDirection];
+    }
+    else
+    {
+        clicked.setToggleState (true, juce::dontSendNotification);
+        clicked.grabKeyboardFocus();
+    }
+
+    refreshBoxes (*shown);
+}
+
+void ContentComponent::showLayerButton()
+{
+    if (state.jogLayer == 1 || state.jogLayer == 2)
+        controlSection.layerButtons[(size_t) state.jogLayer - 1]->setToggleState (true, juce::dontSendNotification);
+}
+
+// The jog halves' "value" is not rewritten here: applyBoundValues keeps every jog id's value in
+// line, and writing a layer's message into 73 and 74 would change what a saved file holds for
+// the jog wheel.
+void ContentComponent::updateJogPair()
+{
+    controlSection.bindJogPair();
+
+    auto* shown = controlSection.jogPair[(size_t) state.jogDirection];
+    shown->setToggleState (true, juce::dontSendNotification);
+    shown->grabKeyboardFocus();
+    controlSection.jogPair[(size_t) (1 - state.jogDirection)]->refreshText();
+}
+
+//==============================================================================
+void ContentComponent::buttonClicked (juce::Button* button)
+{
+    if (button == &connectButton)
+        connect();
+    else if (button == &sendButton)
+        send();
+    else if (button == &saveButton)
+        save();
+    else if (button == &loadButton)
+        load();
+    else if (auto* control = dynamic_cast<MappableButton*> (button))
+        selectControl (*control);
+}
+
+void ContentComponent::connect()
+{
+    DeviceSelectComponent chooser;
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Select your device";
+    options.content.setNonOwned (&chooser);
+    options.componentToCentreAround = this;
+    options.escapeKeyTriggersCloseButton = true;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+
+    if (options.runModal() > 0)
+        model.setDeviceName (chooser.chosenPortName());
+}
+
+void ContentComponent::send()
+{
+    auto result = model.sendMapping();
+    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
+                                            "Send Mapping",
+                                            result.failed() ? result.getErrorMessage() : juce::String ("Done!"));
+}
+
+void ContentComponent::save()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Save Mapping", juce::File(), "*.keyloom", true);
+    auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                        | juce::FileBrowserComponent::warnAboutOverwriting;
+
+    fileChooser->launchAsync (chooserFlags,
+                              [this] (const juce::FileChooser& chooser)
+                              {
+                                  auto file = chooser.getResult();
+
+                                  if (file == juce::File())
+                                      return;
+
+                                  // A name typed without an ending gets the mapping files' one.
+                                  if (! file.hasFileExtension ("keyloom") && file.getFileExtension().isEmpty())
+                                      file = file.withFileExtension ("keyloom");
+
+                                  auto result = model.saveMapping (file);
+
+                                  if (result.failed())
+                                      juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Mapping", result.getErrorMessage());
+                              });
+}
+
+void ContentComponent::load()
+{
+    fileChooser = std::make_unique<juce::FileChooser> ("Load Mapping", juce::File(), "*.keyloom", true);
+    auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+
+    fileChooser->launchAsync (chooserFlags,
+                              [this] (const juce::FileChooser& chooser)
+                              {
+                                  auto file = chooser.getResult();
+
+                                  if (file != juce::File())
+                                      loadMappingFile (file);
+                              });
+}
+
+void ContentComponent::loadMappingFile (const juce::File& file)
+{
+    auto result = model.loadMapping (file);
+
+    if (result.failed())
+        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Load Mapping", result.getErrorMessage());
+
+    modeBox.showMode (modeOfMap (model.getCurrentMap()));
+    stabilize_controls();
+}
+
+//==============================================================================
+void ContentComponent::comboBoxChanged (juce::ComboBox* box)
+{
+    if (box == &protocolBox)
+    {
+        model.setCurrentMode (protocolBox.selectedProtocol() == 0 ? ControlMode::UserMcp : ControlMode::UserHui);
+        model.refreshProtocol();
+        stabilize_controls();
+        return;
+    }
+
+    if (box == &modeBox)
+    {
+        model.setCurrentMode (modeBox.selectedMode());
+        stabilize_controls();
+        return;
+    }
+
+    auto* control = selectedControl();
+
+    if (control == nullptr)
+        return;
+
+    if (box == &typeBox)
+        editType (*control);
+    else if (box == &channelBox)
+        editChannel (*control);
+    else if (box == &messageBox)
+        editMessage (*control);
+    else if (box == &rotationBox)
+        editRotation (*control);
+}
+
+//==============================================================================
+void ContentComponent::mouseMove (const juce::MouseEvent& event)
+{
+    lastMousePosition = event.position;
+    state.namePlateHovered = namePlateArea.contains (event.getPosition());
+    logoHovered = logoArea.contains (event.getPosition());
+    repaint();
+}
+
+void ContentComponent::mouseExit (const juce::MouseEvent&)
+{
+    state.namePlateHovered = false;
+    logoHovered = false;
+    repaint();
+}
+
+void ContentComponent::mouseDown (const juce::MouseEvent& event)
+{
+    if (namePlateArea.contains (event.getPosition()))
+    {
+        showExtender (! state.extenderSelected);
+        repaint();
+    }
+    else if (logoArea.contains (event.getPosition()))
+    {
+        logoHovered = false;
+        repaint();
+        showAbout();
+    }
+}
+
+void ContentComponent::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (viewColour));
+
+    juce::Rectangle<float> panel (12.0f, 12.0f, (float) getWidth() - 24.0f, 455.0f);
+    g.setColour (juce::Colour (panelColour));
+    g.fillRoundedRectangle (panel, 15.0f);
+    g.setColour (juce::Colour (panelOutline));
+    g.drawRoundedRectangle (panel, 15.0f, 2.0f);
+
+    auto extender = state.extenderSelected;
+    g.drawImageAt (pictures.background (extender), 0, 0);
+
+    const auto& logo = pictures.logo();
+    g.drawImage (logo, logoArea.withSize (logo.getWidth() / 2, logo.getHeight() / 2).toFloat());
+
+    const auto& plate = pictures.namePlate (extender);
+    g.drawImage (plate, juce::Rectangle<int> (416 - plate.getWidth() / 2, 24, plate.getWidth(), plate.getHeight()).toFloat());
+
+    if (state.namePlateHovered)
+        drawHint (g, lastMousePosition, 185.0f, "Vantor <=> Surel");
+    else if (logoHovered)
+        drawHint (g, lastMousePosition, 51.8f, "About..");
+}
+
+bool ContentComponent::keyPressed (const juce::KeyPress& key)
+{
+    switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
+    {
+        case 'X':
+            showExtender (true);
+            repaint();
+            break;
+        case 'M':
+            showExtender (false);
+            repaint();
+            break;
+        case 'R':
+            model.resetMap (model.getCurrentMap());
+            stabilize_controls();
+            break;
+        default:
+            if (key.getKeyCode() == juce::KeyPress::F1Key)
+                showAbout();
+            break;
+    }
+
+    return juce::Component::keyPressed (key);
+}
+
+void ContentComponent::resized()
+{
+    auto h = getHeight();
+
+    protocolLabel.setBounds (50, h - 113, 110, 22);
+    modeLabel.setBounds (168, h - 113, 140, 22);
+    protocolBox.setBounds (50, h - 95, 110, 22);
+    modeBox.setBounds (168, h - 95, 140, 22);
+    typeLabel.setBounds (50, h - 77, 110, 22);
+    channelLabel.setBounds (168, h - 77, 140, 22);
+    messageLabel.setBounds (316, h - 77, 200, 22);
+    rotationLabel.setBounds (524, h - 77, 140, 22);
+    typeBox.setBounds (50, h - 59, 110, 22);
+    channelBox.setBounds (168, h - 59, 140, 22);
+    messageBox.setBounds (316, h - 59, 200, 22);
+    rotationBox.setBounds (524, h - 59, 140, 22);
+
+    upgradeButton.setBounds (47, h - 30, 94, 23);
+
+    for (auto [index, button] : { std::pair { 0, &connectButton }, { 1, &sendButton }, { 2, &loadButton }, { 3, &saveButton } })
+        button->setBounds (325 + 106 * index, h - 30, 94, 23);
+
+    mixerSection.setBounds (0, namePlateArea.getBottom(), 786, 500);
+    controlSection.setBounds (mixerSection.getRight(), 22, 450, h);
+}

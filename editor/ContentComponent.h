@@ -1,0 +1,117 @@
+#pragma once
+
+#include "CommandButton.h"
+#include "ControlSection.h"
+#include "MapComboBox.h"
+#include "MixerSection.h"
+#include "ModePickers.h"
+#include "SurfacePictures.h"
+
+// The main window's content and the whole mapping editor: the surface picture of clickable
+// controls, the mode and protocol pickers, the message editor of the selected control and the
+// command buttons. Every change goes through the model's setters (by way of the selected
+// MappableButton); the view keeps no mapping of its own.
+class ContentComponent : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+{
+public:
+    explicit ContentComponent (OrbiqPlus& model);
+    ~ContentComponent() override;
+
+    void stabilize_controls();
+    MappableButton* selectedControl() const;
+    void clearSelection();
+    void refreshBox (MapComboBox& box, MappableButton& control);
+    void refreshBoxes (MappableButton& control);
+    void showExtender (bool extender);
+    void showAbout();
+    void updateJogPair();
+    void showLayerButton();
+
+    // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
+    // and the editor then shows the current mode.
+    void loadMappingFile (const juce::File& file);
+
+    void mouseMove (const juce::MouseEvent& event) override;
+    void mouseExit (const juce::MouseEvent& event) override;
+    void mouseDown (const juce::MouseEvent& event) override;
+    void paint (juce::Graphics& g) override;
+    bool keyPressed (const juce::KeyPress& key) override;
+    void resized() override;
+
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+    //==============================================================================
+    // Its parts, for tests and for the screenshots.
+    MixerSection& getMixerSection() { return mixerSection; }
+    ControlSection& getControlSection() { return controlSection; }
+    CtModeComboBox& getModeBox() { return modeBox; }
+    CtPtclComboBox& getProtocolBox() { return protocolBox; }
+    MapComboBox& getMessageBox() { return messageBox; }
+    MapComboBox& getChannelBox() { return channelBox; }
+    MapComboBox& getTypeBox() { return typeBox; }
+    MapComboBox& getRotationBox() { return rotationBox; }
+    juce::Label& getMessageLabel() { return messageLabel; }
+    juce::Label& getTypeLabel() { return typeLabel; }
+    juce::Label& getChannelLabel() { return channelLabel; }
+    juce::Label& getRotationLabel() { return rotationLabel; }
+    CommandButton& getSendButton() { return sendButton; }
+    CommandButton& getSaveButton() { return saveButton; }
+    CommandButton& getLoadButton() { return loadButton; }
+    CommandButton& getConnectButton() { return connectButton; }
+    CommandButton& getUpgradeButton() { return upgradeButton; }
+
+    static const juce::Rectangle<int> logoArea;
+    static const juce::Rectangle<int> namePlateArea;
+
+private:
+    void selectControl (MappableButton& clicked);
+    void editType (MappableButton& control);
+    void editChannel (MappableButton& control);
+    void editMessage (MappableButton& control);
+    void editRotation (MappableButton& control);
+
+    void refreshTypeBox (MappableButton& control);
+    void refreshChannelBox (MappableButton& control);
+    void refreshMessageBox (MappableButton& control);
+    void refreshRotationBox (MappableButton& control);
+
+    // The other half of the jog wheel, which takes the same channel, message and rotation as the
+    // edited half in jog layer 0; null where that does not apply.
+    MappableButton* jogPartner (const MappableButton& control) const;
+    bool rotationApplies (const MappableButton& control) const;
+    McpEntry entryOf (const MappableButton& control) const;
+
+    void connect();
+    void send();
+    void save();
+    void load();
+
+    // Visits the children of both sections in the order the listener and selection loops use:
+    // the mixer section's child i, then the control section's child i.
+    template <typename Visit>
+    void forEachSurfaceChild (Visit visit) const;
+
+    OrbiqPlus& model;
+    EditorState& state;
+
+    juce::TooltipWindow tooltipWindow;
+    juce::Label protocolLabel, modeLabel, messageLabel, typeLabel, channelLabel, rotationLabel;
+    CtModeComboBox modeBox;
+    CtPtclComboBox protocolBox;
+    MapComboBox messageBox, channelBox, typeBox, rotationBox;
+    CommandButton saveButton { "Save File" };
+    CommandButton loadButton { "Load File" };
+    CommandButton sendButton { "Send Data" };
+    CommandButton upgradeButton { "Firmware Upgrade" };
+    CommandButton connectButton { "Connect" };
+    SurfacePictures pictures;
+    juce::Point<float> lastMousePosition;
+    bool logoHovered = false;
+    MixerSection mixerSection;
+    ControlSection controlSection;
+
+    std::unique_ptr<juce::FileChooser> fileChooser;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
+};

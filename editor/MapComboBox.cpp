@@ -1,0 +1,21 @@
+#include "MapComboBox.h"
+
+void MapComboBox::clearItems()
+{
+    clear (juce::dontSendNotification);
+    values.clearQuick();
+}
+
+void MapComboBox::addItemWithValue (const juce::String& text, int value)
+{
+    addItem (text, getNumItems() + 1);
+    values.add (value);
+}
+
+void MapComboBox::selectIndex (int index)
+{
+    if (index >= 0 && index < getNumItems())
+        setSelectedItemIndex (index, juce::dontSendNotification);
+    else
+        setSelectedId (0, juce::dontSendNotification);
+}

@@ -1,0 +1,332 @@
+// The message editor of the main view: filling the four boxes for the selected control, and
+// writing a pick in them through the control's setters.
+
+#include "CodeLists.h"
+#include "ContentComponent.h"
+#include "HuiVocabulary.h"
+
+#include <vector>
+
+namespace
+{
+// The Mcp message types the type box offers, by item; "4) null" only for the touch buttons and
+// the master touch.
+constexpr int typeNibbles[] = { 9, 0xB, 0xE, 0 };
+const char* const typeNames[] = { "1) Note", "2) CC", "3) Pitch Bend", "4) null" };
+
+bool offersNullType (int id) { return (id >= 41 && id <= 48) || id == 53; }
+
+// The bytes the Hui value boxes offer for a kind, by item.
+std::vector<int> value1Bytes (ControlKind kind)
+{
+    switch (kind)
+    {
+        case ControlKind::Button:
+        {
+            std::vector<int> zones;
+
+            for (int zone = 0; zone < 30; ++zone)
+                zones.push_back (zone);
+
+            return zones;
+        }
+        case ControlKind::Knob:
+            return { 0x40 };
+        case ControlKind::JogWheel:
+            return { 0x0D };
+        case ControlKind::Fader:
+        case ControlKind::MasterFader:
+            break;
+    }
+
+    return { 0x20, 0x40 };
+}
+
+std::vector<int> value2Bytes (ControlKind kind)
+{
+    switch (kind)
+    {
+        case ControlKind::Button:
+            return { 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47 };
+        case ControlKind::Knob:
+            return { 0, 1, 2, 3, 4, 5, 6, 7 };
+        case ControlKind::JogWheel:
+            return { 0x00, 0x40 };
+        case ControlKind::Fader:
+        case ControlKind::MasterFader:
+            break;
+    }
+
+    return { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
+}
+
+int indexOf (const std::vector<int>& bytes, int byte)
+{
+    auto found = std::find (bytes.begin(), bytes.end(), byte);
+    return found != bytes.end() ? (int) (found - bytes.begin()) : -1;
+}
+
+int byteAt (const std::vector<int>& bytes, int index)
+{
+    return bytes[(size_t) juce::jlimit (0, (int) bytes.size() - 1, index)];
+}
+
+void fillHuiBytes (MapComboBox& box, const std::vector<int>& bytes, const char* format)
+{
+    for (size_t i = 0; i < bytes.size(); ++i)
+        box.addItemWithValue (juce::String::formatted (format, (int) i, bytes[i]), bytes[i]);
+}
+
+int selectedPosition (const juce::ComboBox& box) { return box.getSelectedId() - 1; }
+
+// Where a value stands in the code list, as the caption finds it, so that the function picker
+// shows the function the caption names; -1 when the list does not hold it.
+int codeListPosition (ControlMode mode, ControlKind kind, int value, int layer)
+{
+    auto position = codePosition (mode, kind, value, layer);
+    return codeAt (mode, kind, position, layer) == value ? position : -1;
+}
+} // namespace
+
+McpEntry ContentComponent::entryOf (const MappableButton& control) const
+{
+    auto* entry = entryAt (model.getMcpTable (model.getCurrentMode()), slotOf (control.getControlId(), state.jogLayer));
+    return entry != nullptr ? *entry : McpEntry {};
+}
+
+bool ContentComponent::rotationApplies (const MappableButton& control) const
+{
+    auto id = control.getControlId();
+    auto knob = id >= 65 && id <= 72;
+    auto jogWheel = state.jogLayer == 0 && (id == 73 || id == 74);
+
+    return model.getCurrentMode() == ControlMode::UserMcp && entryOf (control).typeNibble == 0xB && (knob || jogWheel);
+}
+
+MappableButton* ContentComponent::jogPartner (const MappableButton& control) const
+{
+    auto id = control.getControlId();
+
+    if (id < 73 || id > 76 || state.jogLayer != 0)
+        return nullptr;
+
+    return controlSection.jogPair[(size_t) (1 - state.jogDirection)];
+}
+
+//==============================================================================
+void ContentComponent::refreshBoxes (MappableButton& control)
+{
+    for (auto* box : { &channelBox, &typeBox, &messageBox, &rotationBox })
+        refreshBox (*box, control);
+}
+
+void ContentComponent::refreshBox (MapComboBox& box, MappableButton& control)
+{
+    box.clearItems();
+
+    if (&box == &typeBox)
+        refreshTypeBox (control);
+    else if (&box == &channelBox)
+        refreshChannelBox (control);
+    else if (&box == &messageBox)
+        refreshMessageBox (control);
+    else if (&box == &rotationBox)
+        refreshRotationBox (control);
+
+    control.refreshText();
+}
+
+void ContentComponent::refreshTypeBox (MappableButton& control)
+{
+    auto mode = model.getCurrentMode();
+    auto kind = control.getKind();
+
+    if (isMcpMode (mode))
+    {
+        auto items = offersNullType (control.getControlId()) ? 4 : 3;
+
+        for (int i = 0; i < items; ++i)
+            typeBox.addItemWithValue (typeNames[i], typeNibbles[i]);
+
+        auto* found = std::find (std::begin (typeNibbles), std::end (typeNibbles), entryOf (control).typeNibble);
+        typeBox.selectIndex (found != std::end (typeNibbles) ? (int) (found - std::begin (typeNibbles)) : 0);
+    }
+    else
+    {
+        auto bytes = value1Bytes (kind);
+        fillHuiBytes (typeBox, bytes, "%2d) 0x%02X");
+
+        auto value1 = control.getValue1();
+        auto index = kind == ControlKind::Fader || kind == ControlKind::MasterFader ? value1 / 64 : indexOf (bytes, value1);
+
+        if (index < 0)
+            index = kind == ControlKind::Button ? 29 : 0;
+
+        typeBox.selectIndex (mode == ControlMode::UserHui ? index : -1);
+    }
+
+    typeBox.setEnabled (isUserMode (mode));
+}
+
+void ContentComponent::refreshChannelBox (MappableButton& control)
+{
+    auto mode = model.getCurrentMode();
+    auto kind = control.getKind();
+
+    if (isMcpMode (mode))
+    {
+        for (int channel = 1; channel <= 16; ++channel)
+            channelBox.addItemWithValue (juce::String (channel), channel);
+
+        channelBox.selectIndex (entryOf (control).status & 0x0F);
+    }
+    else
+    {
+        auto bytes = value2Bytes (kind);
+        fillHuiBytes (channelBox, bytes, kind == ControlKind::Button ? "%d) 0x%02X" : "%2d) 0x%02X");
+
+        auto index = indexOf (bytes, control.getValue2());
+
+        if (index < 0 && kind != ControlKind::Button)
+            index = 0;
+
+        channelBox.selectIndex (mode == ControlMode::UserHui ? index : -1);
+    }
+
+    channelBox.setEnabled (isUserMode (mode));
+}
+
+void ContentComponent::refreshMessageBox (MappableButton& control)
+{
+    auto mode = model.getCurrentMode();
+    auto kind = control.getKind();
+    auto layer = state.jogLayer;
+    auto entry = entryOf (control);
+    auto count = messageCount (mode, kind, layer);
+
+    for (int i = 0; i < count; ++i)
+    {
+        auto name = messageName (mode, kind, i, entry.typeNibble, layer);
+        auto text = mode == ControlMode::ProTools ? name
+                                                  : juce::String::formatted (isMcpMode (mode) ? "%-2d" : "%d", i) + ") " + name;
+        messageBox.addItemWithValue (text, messageValue (mode, kind, i, layer));
+    }
+
+    auto id = control.getControlId();
+    auto showsData1 = (id >= 41 && id <= 53) || id == 73 || id == 74 || (id >= 77 && id <= 89);
+
+    if (mode == ControlMode::UserHui)
+        messageBox.selectIndex (huiPositionOf (kind, control.getValue1(), control.getValue2()));
+    else if (mode == ControlMode::ProTools)
+        messageBox.selectIndex (codeListPosition (mode, kind, control.getValue(), layer));
+    else if (showsData1)
+        messageBox.selectIndex (entry.data1);
+    else
+        messageBox.selectIndex (messagePosition (mode, kind, control.getValue(), layer));
+
+    messageBox.setEnabled (isUserMode (mode));
+}
+
+void ContentComponent::refreshRotationBox (MappableButton& control)
+{
+    rotationBox.addItemWithValue ("1) Incremental", 64);
+    rotationBox.addItemWithValue ("2) Numerical", 127);
+
+    auto applies = rotationApplies (control);
+    rotationBox.setEnabled (applies);
+    rotationBox.setVisible (applies);
+    rotationLabel.setVisible (applies);
+    rotationBox.selectIndex (entryOf (control).data2 == 64 ? 0 : 1);
+}
+
+//==============================================================================
+// An edit the model refuses (a control missing from the map) changes nothing, which is all
+// there is to do about it: the boxes are refreshed from the model either way.
+void ContentComponent::editType (MappableButton& control)
+{
+    auto position = selectedPosition (typeBox);
+
+    if (model.getCurrentMode() == ControlMode::UserHui)
+    {
+        auto kind = control.getKind();
+        auto value1 = byteAt (value1Bytes (kind), position);
+        control.setValue1 (value1);
+        control.setValue (huiPositionOf (kind, value1, control.getValue2()));
+    }
+    else if (position >= 0 && position < (int) std::size (typeNibbles))
+    {
+        control.setType (typeNibbles[position]);
+
+        if (auto* partner = jogPartner (control))
+            partner->setType (typeNibbles[position]);
+    }
+
+    refreshBox (messageBox, control);
+    refreshBox (rotationBox, control);
+}
+
+void ContentComponent::editChannel (MappableButton& control)
+{
+    auto position = selectedPosition (channelBox);
+
+    if (model.getCurrentMode() == ControlMode::UserHui)
+    {
+        auto kind = control.getKind();
+        auto value2 = byteAt (value2Bytes (kind), position);
+        control.setValue2 (value2);
+        control.setValue (huiPositionOf (kind, control.getValue1(), value2));
+    }
+    else
+    {
+        control.setChannel (position + 1);
+
+        if (auto* partner = jogPartner (control))
+            partner->setChannel (position + 1);
+    }
+
+    refreshBox (messageBox, control);
+}
+
+void ContentComponent::editMessage (MappableButton& control)
+{
+    auto value = messageBox.selectedValue();
+    control.setValue (value);
+
+    if (model.getCurrentMode() == ControlMode::UserHui)
+    {
+        auto kind = control.getKind();
+        auto pair = huiPair (kind, value);
+        control.setValue1 (pair.first);
+        control.setValue2 (pair.second);
+        control.setValue (huiPositionOf (kind, pair.first, pair.second));
+        refreshBox (typeBox, control);
+        refreshBox (channelBox, control);
+        return;
+    }
+
+    auto* partner = jogPartner (control);
+
+    if (partner != nullptr)
+        partner->setValue (value);
+
+    auto rotation = rotationApplies (control) ? model.getKnobMemory().get (control.getControlId(), value) : 127;
+
+    // Both halves of the jog wheel send the same message, so they keep the same rotation.
+    for (auto* edited : { &control, partner })
+        if (edited != nullptr)
+            edited->setVelo (rotation);
+
+    refreshBox (rotationBox, control);
+}
+
+void ContentComponent::editRotation (MappableButton& control)
+{
+    if (model.getCurrentMode() != ControlMode::UserMcp)
+        return;
+
+    auto rotation = rotationBox.getSelectedId() == 1 ? 64 : 127;
+    control.setVelo (rotation);
+
+    if (auto* partner = jogPartner (control))
+        partner->setVelo (rotation);
+}
