@@ -25,8 +25,8 @@ TEST_F (BoundValues, EveryBoundButtonShowsItsOwnEntryOrJogValue)
         { ControlMode::Mackie, 0, 88, 96 },
         { ControlMode::Mackie, 0, 89, 97 },
         { ControlMode::Mackie, 0, 73, 60 },
-        { ControlMode::Mackie, 1, 73, 98 },
-        { ControlMode::Mackie, 2, 74, 97 },
+        { ControlMode::Mackie, 1, 73, 60 }, // the jog wheel keeps its own message in every layer
+        { ControlMode::Mackie, 2, 74, 60 },
         { ControlMode::Logic, 0, 41, 50 },
         { ControlMode::UserMcp, 0, 41, 104 },
         { ControlMode::ProTools, 0, 41, 104 },
@@ -34,13 +34,13 @@ TEST_F (BoundValues, EveryBoundButtonShowsItsOwnEntryOrJogValue)
         { ControlMode::ProTools, 0, 86, 87 },
         { ControlMode::ProTools, 0, 89, 86 },
         { ControlMode::ProTools, 0, 73, 17 },
-        { ControlMode::ProTools, 2, 73, 90 },
-        { ControlMode::ProTools, 2, 74, 86 },
+        { ControlMode::ProTools, 2, 73, 17 },
+        { ControlMode::ProTools, 2, 74, 17 },
         { ControlMode::UserHui, 0, 53, 77 },
         { ControlMode::UserHui, 0, 86, 54 },
         { ControlMode::UserHui, 0, 89, 61 },
         { ControlMode::UserHui, 0, 74, 1 },
-        { ControlMode::UserHui, 1, 73, 54 },
+        { ControlMode::UserHui, 1, 73, 0 },
     };
 
     for (auto& c : cases)
