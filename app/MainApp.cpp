@@ -38,6 +38,7 @@ void MainApp::initialise (const juce::String&)
         setPitchBendName (number, "---");
 
     const auto simulation = attachSimulatedUnits();
+    juce::LookAndFeel::setDefaultLookAndFeel (&lookAndFeel);
     OrbiqPlus::getInstance();
     mainWindow = std::make_unique<MainWindow> (AppInfo::windowTitle());
 
@@ -58,6 +59,7 @@ void MainApp::shutdown()
 
     instanceListener.reset();
     mainWindow.reset();
+    juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     OrbiqPlus::deleteInstance();
     simulatedUnits.clear();
 }

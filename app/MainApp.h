@@ -37,6 +37,8 @@ private:
     void handOverToRunningInstance();
     juce::Result attachSimulatedUnits();
 
+    // Light, to match the editor's panel; it outlives every window.
+    juce::LookAndFeel_V4 lookAndFeel { juce::LookAndFeel_V4::getLightColourScheme() };
     std::unique_ptr<InstanceListener> instanceListener;
 
     // Units named by KEYLOOM_SIMULATE, on virtual ports in this process; they outlive the window.

@@ -38,6 +38,8 @@ MappableButton::MappableButton (const juce::String& buttonName, OrbiqPlus& model
     : juce::TextButton (buttonName)
     , model (modelToEdit)
 {
+    // The name is only the component's: the button shows no text until it is bound.
+    setButtonText ({});
     setColour (juce::TextButton::buttonOnColourId, juce::Colour (defaultOnColour));
 }
 
