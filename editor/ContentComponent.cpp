@@ -261,9 +261,7 @@ void ContentComponent::connect()
 void ContentComponent::send()
 {
     auto result = model.sendMapping();
-    juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
-                                            "Send Mapping",
-                                            result.failed() ? result.getErrorMessage() : juce::String ("Done!"));
+    showAlert ("Send Mapping", result.failed() ? result.getErrorMessage() : juce::String ("Done!"));
 }
 
 void ContentComponent::save()
@@ -287,7 +285,7 @@ void ContentComponent::save()
                                   auto result = model.saveMapping (file);
 
                                   if (result.failed())
-                                      juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Save Mapping", result.getErrorMessage());
+                                      showAlert ("Save Mapping", result.getErrorMessage());
                               });
 }
 
@@ -311,7 +309,7 @@ void ContentComponent::loadMappingFile (const juce::File& file)
     auto result = model.loadMapping (file);
 
     if (result.failed())
-        juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, "Load Mapping", result.getErrorMessage());
+        showAlert ("Load Mapping", result.getErrorMessage());
 
     modeBox.showMode (modeOfMap (model.getCurrentMap()));
     stabilize_controls();

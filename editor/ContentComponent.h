@@ -7,6 +7,8 @@
 #include "ModePickers.h"
 #include "SurfacePictures.h"
 
+#include <functional>
+
 // The main window's content and the whole mapping editor: the surface picture of clickable
 // controls, the mode and protocol pickers, the message editor of the selected control and the
 // command buttons. Every change goes through the model's setters (by way of the selected
@@ -26,6 +28,11 @@ public:
     void showAbout();
     void updateJogPair();
     void showLayerButton();
+
+    // How the view tells the user of an outcome ("Done!" or a failure): a warning box titled by the
+    // action. Tests put a collector in its place.
+    std::function<void (const juce::String& title, const juce::String& message)> showAlert = [] (const juce::String& title, const juce::String& message)
+    { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message); };
 
     // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
     // and the editor then shows the current mode.

@@ -8,6 +8,7 @@ void MapComboBox::clearItems()
 
 void MapComboBox::addItemWithValue (const juce::String& text, int value)
 {
+    jassert (text.isNotEmpty()); // the box would drop the item but keep its value
     addItem (text, getNumItems() + 1);
     values.add (value);
 }

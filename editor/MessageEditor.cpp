@@ -14,6 +14,8 @@ namespace
 constexpr int typeNibbles[] = { 9, 0xB, 0xE, 0 };
 const char* const typeNames[] = { "1) Note", "2) CC", "3) Pitch Bend", "4) null" };
 
+constexpr const char* unnamedFunction = "(none)";
+
 bool offersNullType (int id) { return (id >= 41 && id <= 48) || id == 53; }
 
 // The bytes the Hui value boxes offer for a kind, by item.
@@ -207,7 +209,8 @@ void ContentComponent::refreshMessageBox (MappableButton& control)
     for (int i = 0; i < count; ++i)
     {
         auto name = messageName (mode, kind, i, entry.typeNibble, layer);
-        auto text = mode == ControlMode::ProTools ? name
+        // A combo box drops an item without text, which would shift every later item.
+        auto text = mode == ControlMode::ProTools ? (name.isEmpty() ? juce::String (unnamedFunction) : name)
                                                   : juce::String::formatted (isMcpMode (mode) ? "%-2d" : "%d", i) + ") " + name;
         messageBox.addItemWithValue (text, messageValue (mode, kind, i, layer));
     }

@@ -59,3 +59,20 @@ TEST_F (MainWindowGui, EscapeQuitsAndOtherKeysPassOn)
     EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (messageManager->hasStopMessageBeenSent());
 }
+
+TEST_F (MainWindowGui, FollowsTheEditorBetweenMasterAndExtenderLayout)
+{
+    MainApp::MainWindow window ("Keyloom V2.19");
+    auto* content = window.getContentComponent();
+    ASSERT_NE (content, nullptr);
+
+    EXPECT_EQ (window.getWidth(), 1000);
+    EXPECT_EQ (window.getHeight(), 576);
+
+    content->keyPressed (juce::KeyPress ('x'));
+    EXPECT_EQ (window.getWidth(), 786);
+    EXPECT_EQ (window.getHeight(), 576);
+
+    content->keyPressed (juce::KeyPress ('m'));
+    EXPECT_EQ (window.getWidth(), 1000);
+}

@@ -10,7 +10,14 @@
 class EditorTest : public ModelTest
 {
 protected:
+    EditorTest()
+    {
+        view->showAlert = [this] (const juce::String& title, const juce::String& message)
+        { alerts.add (title + ": " + message); };
+    }
+
     std::unique_ptr<ContentComponent> view = std::make_unique<ContentComponent> (*model);
+    juce::StringArray alerts; // what the view told the user, "title: message"
 
     // The surface button of a control id, as the view's loops find it.
     MappableButton* buttonOf (int id) const

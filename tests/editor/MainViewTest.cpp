@@ -1,6 +1,7 @@
 #include "EditorTestSupport.h"
 
 #include "../files/FileTestSupport.h"
+#include "CodeLists.h"
 
 namespace
 {
@@ -300,4 +301,21 @@ TEST_F (MainView, LoadingAUserHuiFileShowsTheUserModeWithHui)
     EXPECT_TRUE (view->getProtocolBox().isEnabled());
     EXPECT_EQ (view->getTypeLabel().getText(), "Value1");
     EXPECT_TRUE (view->getMessageBox().isEnabled());
+}
+
+// In Pro Tools the function picker shows the function the caption names; the list has an item for
+// every code, the unnamed one included.
+TEST_F (MainView, ProToolsShowsTheCaptionsFunctionInThePicker)
+{
+    chooseMode (ControlMode::ProTools);
+    clickControl (1);
+    EXPECT_EQ (view->getMessageBox().getNumItems(), messageCount (ControlMode::ProTools, ControlKind::Button, 0));
+
+    for (int id : { 1, 20, 33, 41, 50, 54, 64, 65, 72, 77, 85 })
+    {
+        clickControl (id);
+        auto* shown = buttonOf (id);
+        auto caption = shown->getLabel() != nullptr ? shown->getLabel()->getText() : shown->getButtonText();
+        EXPECT_EQ (view->getMessageBox().getText(), caption) << "control " << id;
+    }
 }

@@ -1,0 +1,169 @@
+#include "KeyloomProgramGui.h"
+
+#include "BoundValues.h"
+#include "OrbiqPlus.h"
+#include "ReceivedMapping.h"
+#include "SimulatedUnit.h"
+
+// The editor driven through its window with the mouse and keyboard, as a user would.
+namespace
+{
+// Points of the editor's window (its content fills it), in the master layout.
+const juce::Point<int> connectButton { 372, 557 };
+const juce::Point<int> sendButton { 478, 557 };
+const juce::Point<int> loadButton { 584, 557 };
+const juce::Point<int> saveButton { 690, 557 };
+const juce::Point<int> modePicker { 238, 492 };
+
+void clickAt (const juce::String& window, juce::Point<int> at)
+{
+    runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
+}
+
+juce::Rectangle<int> geometryOf (const juce::String& window)
+{
+    juce::StringPairArray values;
+
+    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
+        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
+
+    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
+}
+
+// The table the simulated unit prints when it receives the mapping the editor holds right after
+// start-up.
+juce::String tableOfTheStartMapping()
+{
+    auto model = OrbiqPlus::createDetached();
+    applyBoundValues (*model);
+    keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor);
+    model->setDeviceName (unit.getPortName());
+    EXPECT_TRUE (model->sendMapping().wasOk());
+    const auto received = unit.waitForMapping (0, 10000);
+    return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
+}
+} // namespace
+
+class EditorProgramGui : public KeyloomProgramGui
+{
+protected:
+    juce::String waitForDialog (const juce::String& title, ChildProgram& keyloom)
+    {
+        juce::String dialog;
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    dialog = findWindows ("^" + title + "$", keyloom.getPid())[0];
+                                    return dialog.isNotEmpty(); },
+                                startTimeoutMs))
+            << "no window " << title << "\n"
+            << keyloom.describe();
+        return dialog;
+    }
+
+    void waitForDialogToClose (const juce::String& title, ChildProgram& keyloom)
+    {
+        EXPECT_TRUE (waitUntil ([&]
+                                { return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
+                                10000))
+            << title << " stayed open";
+    }
+
+    // Types a file's full path into the chooser's file box and confirms it.
+    void chooseFile (const juce::String& title, const juce::File& file, ChildProgram& keyloom)
+    {
+        const auto dialog = waitForDialog (title, keyloom);
+        ASSERT_TRUE (dialog.isNotEmpty());
+        const auto size = geometryOf (dialog);
+        clickAt (dialog, { size.getWidth() / 2, size.getHeight() - 63 });
+        runTool ({ "xdotool", "type", "--delay", "10", file.getFullPathName() });
+        runTool ({ "xdotool", "key", "Return" });
+        runTool ({ "xdotool", "key", "Return" });
+        waitForDialogToClose (title, keyloom);
+    }
+
+    void pickUserDefine (const juce::String& window, const juce::String& keys)
+    {
+        clickAt (window, modePicker);
+        juce::Thread::sleep (300);
+        runTool ({ "xdotool", "key", "--delay", "50", keys, keys, keys, "Return" });
+        juce::Thread::sleep (300);
+    }
+};
+
+TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
+{
+    ::setenv ("KEYLOOM_SIMULATE", "vantor", 1);
+    auto& keyloom = startKeyloom ("send");
+    ::unsetenv ("KEYLOOM_SIMULATE");
+
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto expected = tableOfTheStartMapping();
+    ASSERT_TRUE (expected.isNotEmpty());
+
+    clickAt (window, connectButton);
+    const auto chooser = waitForDialog ("Select your device", keyloom);
+    ASSERT_TRUE (chooser.isNotEmpty());
+
+    // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
+    // the bottom of the dialog's window.
+    const auto size = geometryOf (chooser);
+    clickAt (chooser, { 140 + (size.getWidth() - 300) / 2, size.getHeight() - 25 });
+    waitForDialogToClose ("Select your device", keyloom);
+
+    clickAt (window, sendButton);
+    const auto alert = waitForDialog ("Send Mapping", keyloom);
+    ASSERT_TRUE (alert.isNotEmpty());
+
+    const auto log = folder.getChildFile ("send.log");
+    EXPECT_TRUE (waitUntil ([&]
+                            { return log.loadFileAsString().contains (expected); },
+                            10000))
+        << "the unit did not print the mapping the editor holds\n"
+        << keyloom.describe();
+
+    pressKey (alert, "Return");
+    waitForDialogToClose ("Send Mapping", keyloom);
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+}
+
+TEST_F (EditorProgramGui, SavesThroughTheChooserAndLoadsTheFileBack)
+{
+    auto& keyloom = startKeyloom ("files");
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto file = folder.getChildFile ("user.keyloom");
+
+    pickUserDefine (window, "Down");
+    clickAt (window, saveButton);
+    chooseFile ("Save Mapping", file, keyloom);
+
+    // What the editor saved is the user mode's map as it stands after start-up.
+    auto expected = OrbiqPlus::createDetached();
+    expected->setCurrentMode (ControlMode::UserMcp);
+    expected->refreshProtocol();
+    applyBoundValues (*expected);
+    const auto expectedFile = folder.getChildFile ("expected.keyloom");
+    ASSERT_TRUE (expected->saveMapping (expectedFile).wasOk());
+    ASSERT_TRUE (waitUntil ([&]
+                            { return file.existsAsFile(); },
+                            5000))
+        << keyloom.describe();
+    EXPECT_EQ (file.loadFileAsString(), expectedFile.loadFileAsString());
+
+    // Back to Mackie, then the load makes the user mode current again; the settings written at
+    // exit name the current mode.
+    pickUserDefine (window, "Up");
+    clickAt (window, loadButton);
+    chooseFile ("Load Mapping", file, keyloom);
+
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+    expectSettingsWithTheMappingTree();
+
+    juce::PropertiesFile settings (settingsFile, settingsOptions (true));
+    const auto modes = settings.getXmlValue ("modes");
+    ASSERT_NE (modes, nullptr);
+    EXPECT_EQ (modes->getStringAttribute ("current"), "usrdef-mcp");
+}

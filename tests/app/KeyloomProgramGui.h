@@ -1,0 +1,143 @@
+#pragma once
+
+#include "ChildProgram.h"
+#include "ModelSettings.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// Starts the built Keyloom program on the tests' X display and watches it from outside, as a
+// user would: through its window, its keyboard and the files it leaves.
+inline const juce::String titlePattern { "^Keyloom V2\\.19$" };
+inline constexpr int startTimeoutMs = 30000; // a sanitizer build starts slowly
+inline constexpr int exitTimeoutMs = 20000;
+
+inline juce::StringArray findWindows (const juce::String& namePattern, pid_t pid = 0)
+{
+    juce::StringArray command { "xdotool", "search", "--all", "--onlyvisible" };
+
+    if (pid > 0)
+        command.addArray ({ "--pid", juce::String (pid) });
+
+    command.addArray ({ "--name", namePattern });
+
+    auto windows = juce::StringArray::fromLines (runTool (command));
+    windows.removeEmptyStrings();
+    return windows;
+}
+
+inline juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus", "-f" }); }
+
+inline void pressKey (const juce::String& window, const juce::String& key)
+{
+    runTool ({ "xdotool", "windowfocus", "--sync", window });
+    runTool ({ "xdotool", "key", key });
+}
+
+// The model's settings options, for all users (the file it writes) or for this user.
+inline juce::PropertiesFile::Options settingsOptions (bool commonToAllUsers)
+{
+    auto options = ModelSettings::options();
+    options.commonToAllUsers = commonToAllUsers;
+    return options;
+}
+
+// What a test can see of a file it must not touch.
+inline juce::String snapshot (const juce::File& file)
+{
+    if (! file.exists())
+        return "missing";
+
+    return juce::String (file.getSize()) + " bytes, modified " + file.getLastModificationTime().toISO8601 (true);
+}
+
+class KeyloomProgramGui : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
+            << "needs an X display: run through scripts/run-under-xvfb";
+        ASSERT_TRUE (program.existsAsFile()) << program.getFullPathName();
+        ASSERT_TRUE (findWindows (titlePattern).isEmpty()) << "a Keyloom window is already open on this display";
+
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("keyloom-program-test-" + juce::String (::getpid()), {}, false);
+        const auto runtimeDir = folder.getChildFile ("run");
+        ASSERT_TRUE (runtimeDir.createDirectory().wasOk());
+        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+        ::chmod (runtimeDir.getFullPathName().toRawUTF8(), 0700);
+        settingsFile = folder.getChildFile ("OrbiqPlus.conf");
+
+        // The programs started here inherit these: the settings go to the test's folder, and the
+        // instance channel stays apart from a Keyloom the user may be running.
+        ::setenv ("KEYLOOM_SETTINGS_FILE", settingsFile.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("XDG_RUNTIME_DIR", runtimeDir.getFullPathName().toRawUTF8(), 1);
+
+        for (bool common : { true, false })
+            untouched.set (settingsOptions (common).getDefaultFile().getFullPathName(),
+                           snapshot (settingsOptions (common).getDefaultFile()));
+    }
+
+    void TearDown() override
+    {
+        programs.clear();
+
+        for (const auto& path : untouched.getAllKeys())
+            EXPECT_EQ (snapshot (juce::File (path)), untouched[path]) << "the tests changed " << path;
+
+        ::unsetenv ("KEYLOOM_SETTINGS_FILE");
+        ::unsetenv ("XDG_RUNTIME_DIR");
+        std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
+    }
+
+    ChildProgram& startKeyloom (const juce::String& name)
+    {
+        auto& started = *programs.add (new ChildProgram());
+        EXPECT_TRUE (started.start ({ program.getFullPathName() }, folder.getChildFile (name + ".log")));
+        return started;
+    }
+
+    // The id of the program's window once it shows, or empty.
+    juce::String waitForWindow (ChildProgram& keyloom)
+    {
+        juce::StringArray windows;
+        waitUntil ([&]
+                   {
+                       windows = findWindows (titlePattern, keyloom.getPid());
+                       return ! windows.isEmpty() || ! keyloom.isRunning(); },
+                   startTimeoutMs);
+
+        EXPECT_EQ (windows.size(), 1) << keyloom.describe();
+        return windows[0];
+    }
+
+    void expectCleanExit (ChildProgram& keyloom)
+    {
+        EXPECT_TRUE (keyloom.waitForExit (exitTimeoutMs));
+        EXPECT_TRUE (keyloom.exitedCleanly()) << keyloom.describe();
+    }
+
+    void expectSettingsWithTheMappingTree()
+    {
+        ASSERT_TRUE (settingsFile.existsAsFile());
+        juce::PropertiesFile settings (settingsFile, settingsOptions (true));
+        const auto modes = settings.getXmlValue ("modes");
+        ASSERT_NE (modes, nullptr);
+        EXPECT_TRUE (modes->hasTagName ("modes"));
+        EXPECT_EQ (modes->getNumChildElements(), 5);
+
+        for (auto* map : modes->getChildIterator())
+            EXPECT_TRUE (map->hasTagName ("map")) << map->getTagName();
+    }
+
+    const juce::File program { KEYLOOM_PROGRAM };
+    juce::File folder, settingsFile;
+    juce::StringPairArray untouched;
+    juce::OwnedArray<ChildProgram> programs;
+};
