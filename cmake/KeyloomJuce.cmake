@@ -21,16 +21,18 @@ target_link_libraries (keyloom_juce
         ${keyloom_juce_modules}
         juce::juce_recommended_config_flags
     PUBLIC
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS
-        juce::pkgconfig_JUCE_CURL_LINUX_DEPS)
+        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
 
-# These decide what the JUCE headers declare, so every user must see the same values.
+# These decide what the JUCE headers declare, so every user must see the same values. libcurl is
+# opened when a download first needs it, so that starting the editor does not load it and the
+# TLS libraries behind it.
 target_compile_definitions (keyloom_juce
     PUBLIC
         JUCE_STANDALONE_APPLICATION=1
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_USE_CURL=1
+        JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
         JUCE_WEB_BROWSER=0
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_STRICT_REFCOUNTEDPOINTER=1)

@@ -33,7 +33,6 @@ public:
     // Binds to a control node and shows its caption. An invalid node leaves the button bound to
     // nothing: its id becomes 0, its properties read 0 and its setters change nothing.
     void bindControl (const juce::ValueTree& controlNode);
-    const juce::ValueTree& getControl() const { return control; }
 
     virtual void refreshText();
     virtual juce::String getDisplayText() const;

@@ -31,4 +31,4 @@ const juce::Image& SurfacePictures::background (bool extender)
     return decodedOnce (backgrounds[0], KeyloomArt::bg_png, KeyloomArt::bg_pngSize);
 }
 
-juce::Image SurfacePictures::windowIcon() { return juce::ImageCache::getFromMemory (KeyloomArt::icon_png, KeyloomArt::icon_pngSize); }
+juce::Image SurfacePictures::windowIcon() { return juce::ImageCache::getFromMemory (KeyloomArt::icon64_png, KeyloomArt::icon64_pngSize); }

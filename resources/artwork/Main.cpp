@@ -41,6 +41,7 @@ int main (int argc, char* argv[])
     const auto logo = Artwork::paintLogo();
     const auto vantorPlate = Artwork::paintNamePlate ("VANTOR", "Master");
     const auto background = Artwork::paintBackground (true);
+    const auto icon = Artwork::paintIcon();
 
     std::vector<std::pair<juce::String, juce::Image>> pictures {
         { "logo.png", logo },
@@ -48,7 +49,8 @@ int main (int argc, char* argv[])
         { "plate-surel.png", Artwork::paintNamePlate ("SUREL", "Extender") },
         { "bg.png", background },
         { "bg-ex.png", Artwork::paintBackground (false) },
-        { "icon.png", Artwork::paintIcon() },
+        { "icon.png", icon },
+        { "icon-64.png", icon.rescaled (64, 64, juce::Graphics::highResamplingQuality) },
     };
 
     if (overlay)

@@ -27,7 +27,7 @@ const Picture pictures[] = {
     { "plate-surel", KeyloomArt::platesurel_png, KeyloomArt::platesurel_pngSize, 430, 40 },
     { "bg", KeyloomArt::bg_png, KeyloomArt::bg_pngSize, 1000, 600 },
     { "bg-ex", KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize, 1000, 600 },
-    { "icon", KeyloomArt::icon_png, KeyloomArt::icon_pngSize, 512, 512 },
+    { "window icon", KeyloomArt::icon64_png, KeyloomArt::icon64_pngSize, 64, 64 },
 };
 } // namespace
 
