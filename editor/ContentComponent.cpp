@@ -431,26 +431,34 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
 
 void ContentComponent::resized()
 {
-    auto h = getHeight();
+    // Two rows of labels over boxes and a row of buttons, measured from the bottom edge.
+    const struct
+    {
+        juce::Component* component;
+        int x, fromBottom, width, height;
+    } places[] = {
+        { &protocolLabel, 50, 113, 110, 22 },
+        { &modeLabel, 168, 113, 140, 22 },
+        { &protocolBox, 50, 95, 110, 22 },
+        { &modeBox, 168, 95, 140, 22 },
+        { &typeLabel, 50, 77, 110, 22 },
+        { &channelLabel, 168, 77, 140, 22 },
+        { &messageLabel, 316, 77, 200, 22 },
+        { &rotationLabel, 524, 77, 140, 22 },
+        { &typeBox, 50, 59, 110, 22 },
+        { &channelBox, 168, 59, 140, 22 },
+        { &messageBox, 316, 59, 200, 22 },
+        { &rotationBox, 524, 59, 140, 22 },
+        { &upgradeButton, 47, 30, 94, 23 },
+        { &connectButton, 325, 30, 94, 23 },
+        { &sendButton, 431, 30, 94, 23 },
+        { &loadButton, 537, 30, 94, 23 },
+        { &saveButton, 643, 30, 94, 23 },
+    };
 
-    protocolLabel.setBounds (50, h - 113, 110, 22);
-    modeLabel.setBounds (168, h - 113, 140, 22);
-    protocolBox.setBounds (50, h - 95, 110, 22);
-    modeBox.setBounds (168, h - 95, 140, 22);
-    typeLabel.setBounds (50, h - 77, 110, 22);
-    channelLabel.setBounds (168, h - 77, 140, 22);
-    messageLabel.setBounds (316, h - 77, 200, 22);
-    rotationLabel.setBounds (524, h - 77, 140, 22);
-    typeBox.setBounds (50, h - 59, 110, 22);
-    channelBox.setBounds (168, h - 59, 140, 22);
-    messageBox.setBounds (316, h - 59, 200, 22);
-    rotationBox.setBounds (524, h - 59, 140, 22);
-
-    upgradeButton.setBounds (47, h - 30, 94, 23);
-
-    for (auto [index, button] : { std::pair { 0, &connectButton }, { 1, &sendButton }, { 2, &loadButton }, { 3, &saveButton } })
-        button->setBounds (325 + 106 * index, h - 30, 94, 23);
+    for (const auto& place : places)
+        place.component->setBounds (place.x, getHeight() - place.fromBottom, place.width, place.height);
 
     mixerSection.setBounds (0, namePlateArea.getBottom(), 786, 500);
-    controlSection.setBounds (mixerSection.getRight(), 22, 450, h);
+    controlSection.setBounds (mixerSection.getRight(), 22, 450, getHeight());
 }

@@ -81,6 +81,12 @@ void fillHuiBytes (MapComboBox& box, const std::vector<int>& bytes, const char* 
 
 int selectedPosition (const juce::ComboBox& box) { return box.getSelectedId() - 1; }
 
+// In UserHui "value" is the position of the control's two bytes in its kind's vocabulary.
+void storeHuiFunction (MappableButton& control)
+{
+    control.setValue (huiPositionOf (control.getKind(), control.getValue1(), control.getValue2()));
+}
+
 // Where a value stands in the code list, as the caption finds it, so that the function picker
 // shows the function the caption names; -1 when the list does not hold it.
 int codeListPosition (ControlMode mode, ControlKind kind, int value, int layer)
@@ -251,10 +257,8 @@ void ContentComponent::editType (MappableButton& control)
 
     if (model.getCurrentMode() == ControlMode::UserHui)
     {
-        auto kind = control.getKind();
-        auto value1 = byteAt (value1Bytes (kind), position);
-        control.setValue1 (value1);
-        control.setValue (huiPositionOf (kind, value1, control.getValue2()));
+        control.setValue1 (byteAt (value1Bytes (control.getKind()), position));
+        storeHuiFunction (control);
     }
     else if (position >= 0 && position < (int) std::size (typeNibbles))
     {
@@ -274,10 +278,8 @@ void ContentComponent::editChannel (MappableButton& control)
 
     if (model.getCurrentMode() == ControlMode::UserHui)
     {
-        auto kind = control.getKind();
-        auto value2 = byteAt (value2Bytes (kind), position);
-        control.setValue2 (value2);
-        control.setValue (huiPositionOf (kind, control.getValue1(), value2));
+        control.setValue2 (byteAt (value2Bytes (control.getKind()), position));
+        storeHuiFunction (control);
     }
     else
     {
@@ -297,11 +299,10 @@ void ContentComponent::editMessage (MappableButton& control)
 
     if (model.getCurrentMode() == ControlMode::UserHui)
     {
-        auto kind = control.getKind();
-        auto pair = huiPair (kind, value);
+        auto pair = huiPair (control.getKind(), value);
         control.setValue1 (pair.first);
         control.setValue2 (pair.second);
-        control.setValue (huiPositionOf (kind, pair.first, pair.second));
+        storeHuiFunction (control);
         refreshBox (typeBox, control);
         refreshBox (channelBox, control);
         return;

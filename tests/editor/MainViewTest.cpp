@@ -319,3 +319,25 @@ TEST_F (MainView, ProToolsShowsTheCaptionsFunctionInThePicker)
         EXPECT_EQ (view->getMessageBox().getText(), caption) << "control " << id;
     }
 }
+
+TEST_F (MainView, LaysOutBoxesButtonsAndSections)
+{
+    const struct
+    {
+        juce::Component* component;
+        juce::Rectangle<int> bounds;
+    } cases[] = {
+        { &view->getProtocolBox(), { 50, 481, 110, 22 } },
+        { &view->getTypeLabel(), { 50, 499, 110, 22 } },
+        { &view->getMessageBox(), { 316, 517, 200, 22 } },
+        { &view->getRotationBox(), { 524, 517, 140, 22 } },
+        { &view->getUpgradeButton(), { 47, 546, 94, 23 } },
+        { &view->getConnectButton(), { 325, 546, 94, 23 } },
+        { &view->getSaveButton(), { 643, 546, 94, 23 } },
+        { &view->getMixerSection(), { 0, 64, 786, 500 } },
+        { &view->getControlSection(), { 786, 22, 450, 576 } },
+    };
+
+    for (const auto& c : cases)
+        EXPECT_EQ (c.component->getBounds(), c.bounds) << c.component->getName();
+}
