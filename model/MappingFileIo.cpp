@@ -58,9 +58,7 @@ std::optional<juce::File> writtenFile (juce::File file)
             return found;
         }
 
-        struct stat info
-        {
-        };
+        struct stat info = {};
 
         if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
             return file;
@@ -101,9 +99,7 @@ juce::Result writeAll (const juce::File& file, const juce::MemoryBlock& bytes)
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes)
 {
     const auto path = file.getFullPathName();
-    struct stat info
-    {
-    };
+    struct stat info = {};
 
     if (file == juce::File() || ::stat (path.toRawUTF8(), &info) != 0)
         return juce::Result::fail (file == juce::File() || errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read: " + systemError (errno));
@@ -168,9 +164,7 @@ juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryB
         return juce::Result::fail ("is a symbolic link that leads nowhere");
 
     const auto path = target->getFullPathName();
-    struct stat info
-    {
-    };
+    struct stat info = {};
     const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
 
     if (exists)
@@ -198,9 +192,7 @@ juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryB
 
 bool MappingFileIo::isSameFile (const juce::File& a, const juce::File& b)
 {
-    struct stat first
-    {
-    }, second {};
+    struct stat first = {}, second = {};
 
     return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;

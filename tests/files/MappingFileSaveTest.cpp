@@ -146,18 +146,14 @@ TEST_F (MappingFileSave, AFileInAFolderThatDoesNotExistIsNotWritten)
 // Lets the process write files of at most a few bytes, as on a full disk.
 mode_t permissionsOf (const juce::File& file)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
 
     return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
 }
 
 bool isLink (const juce::File& file)
 {
-    struct stat info
-    {
-    };
+    struct stat info = {};
 
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
 }
@@ -180,9 +176,7 @@ TEST_F (MappingFileSave, AFolderOrAnythingElseThatIsNotARegularFileIsLeftUntouch
           { return isLink (f) && f.isDirectory(); } },
         { pipe, "is not a regular file", [] (const juce::File& f)
           {
-              struct stat info
-              {
-              };
+              struct stat info = {};
               return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
           } },
     };
