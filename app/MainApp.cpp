@@ -8,6 +8,7 @@
 #include "OrbiqPlus.h"
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
+#include "SystemMidi.h"
 
 #include <iostream>
 
@@ -32,6 +33,7 @@ bool MainApp::moreThanOneInstanceAllowed() { return false; }
 // gets here but goes straight to shutdown().
 void MainApp::initialise (const juce::String&)
 {
+    keyloom::silenceAlsaErrors();
     listenForLaterStarts();
 
     for (int number = 0; number < pitchBendNameCount; ++number)

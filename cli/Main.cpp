@@ -1,4 +1,5 @@
 #include "AppInfo.h"
+#include "SystemMidi.h"
 #include "Verbs.h"
 
 #include <juce_events/juce_events.h>
@@ -13,6 +14,8 @@ const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends m
 
 int main (int argc, char* argv[])
 {
+    keyloom::silenceAlsaErrors();
+
     // Value trees and the MIDI devices expect JUCE and its message manager to be set up.
     juce::ScopedJuceInitialiser_GUI juce;
 

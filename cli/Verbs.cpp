@@ -1,11 +1,13 @@
 #include "Verbs.h"
 
+#include "MappingFileIo.h"
 #include "MappingTransfer.h"
 #include "MidiPorts.h"
 #include "OrbiqPortName.h"
 #include "ProductCatalogue.h"
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
+#include "SystemMidi.h"
 #include "VerbModel.h"
 #include "VerbOptions.h"
 
@@ -19,6 +21,19 @@ constexpr int unitTimeoutMs = 10000;
 int failure (const juce::String& message)
 {
     std::cerr << "keyloom-cli: " << message << std::endl;
+    return exitFailure;
+}
+
+// A failure to read or write a file: the file's path and the message, with the reason the model
+// gives on a second line indented below.
+int fileFailure (const juce::File& file, const juce::String& message)
+{
+    const auto lines = juce::StringArray::fromLines (message);
+    std::cerr << "keyloom-cli: " << file.getFullPathName() << ": " << lines[0] << std::endl;
+
+    for (int i = 1; i < lines.size(); ++i)
+        std::cerr << "    " << lines[i] << std::endl;
+
     return exitFailure;
 }
 
@@ -43,6 +58,15 @@ juce::Result mappingSourceOf (const VerbOptions& options, MappingSource& source)
     return juce::Result::ok();
 }
 
+// A verb that reads a mapping file and writes a file must not write over what it reads.
+juce::Result outputIsNotInput (const VerbOptions& options)
+{
+    if (options.has ("--mapping") && MappingFileIo::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
+        return juce::Result::fail ("--output names the mapping file that --mapping reads");
+
+    return juce::Result::ok();
+}
+
 // Parses the options and checks each requirement in turn; the first failure is a usage error.
 juce::Result checkOptions (const juce::ArgumentList& args,
                            VerbOptions& options,
@@ -62,8 +86,14 @@ juce::Result checkOptions (const juce::ArgumentList& args,
 
 juce::Result simulatedModels (const VerbOptions& options, std::vector<keyloom::UnitModel>& models)
 {
+    // The setting's own message names the environment variable the editor reads; here the user
+    // wrote the option.
     if (auto parsed = keyloom::parseSimulateSetting (options.valueOf ("--simulate"), models); parsed.failed())
-        return parsed;
+    {
+        const auto message = parsed.getErrorMessage();
+        const juce::String variable (keyloom::simulateVariable);
+        return juce::Result::fail (message.startsWith (variable) ? "--simulate" + message.substring (variable.length()) : message);
+    }
 
     return models.empty() ? juce::Result::fail ("The option --simulate needs a model") : juce::Result::ok();
 }
@@ -119,6 +149,10 @@ int runPorts (const juce::ArgumentList& args)
     printPortList ("Output ports", ports.getOutputNames());
     printPortList ("Input ports", ports.getInputNames());
     std::cout << "(* marks a port the editor's device chooser offers)" << std::endl;
+
+    if (! keyloom::hasSystemSequencer())
+        std::cout << "(no ALSA MIDI sequencer on this machine: only simulated units' virtual ports are available)" << std::endl;
+
     return exitSuccess;
 }
 
@@ -147,7 +181,7 @@ int runFactory (const juce::ArgumentList& args)
         return failure (result.getErrorMessage());
 
     if (auto saved = model->saveMapping (output); saved.failed())
-        return failure (saved.getErrorMessage());
+        return fileFailure (output, saved.getErrorMessage());
 
     std::cout << "Wrote the " << toText (*source.mode) << " mapping to " << output.getFullPathName() << std::endl;
     return exitSuccess;
@@ -165,7 +199,9 @@ int runExport (const juce::ArgumentList& args)
                                      { [&]
                                        { return mappingSourceOf (options, source); },
                                        [&]
-                                       { return options.require ("--output"); } });
+                                       { return options.require ("--output"); },
+                                       [&]
+                                       { return outputIsNotInput (options); } });
         checked.failed())
         return usageError (checked.getErrorMessage());
 
@@ -173,12 +209,12 @@ int runExport (const juce::ArgumentList& args)
     const auto output = options.fileOf ("--output");
 
     if (auto result = prepareVerbModel (source, options.has ("--extender"), model); result.failed())
-        return failure (result.getErrorMessage());
+        return fileFailure (source.file, result.getErrorMessage());
 
     const auto bytes = transferBytes (*model);
 
-    if (! output.replaceWithData (bytes.getData(), bytes.getSize()))
-        return failure ("Could not write " + output.getFullPathName());
+    if (auto written = MappingFileIo::replace (output, bytes); written.failed())
+        return fileFailure (output, "Could not write the transfer bytes\n" + written.getErrorMessage());
 
     std::cout << "Wrote " << (int) bytes.getSize() << " bytes of the " << toText (model->getCurrentMode()) << " transfer to "
               << output.getFullPathName() << std::endl;
@@ -216,7 +252,7 @@ int runSend (const juce::ArgumentList& args)
     std::unique_ptr<OrbiqPlus> model;
 
     if (auto result = prepareVerbModel (source, options.has ("--extender"), model); result.failed())
-        return failure (result.getErrorMessage());
+        return fileFailure (source.file, result.getErrorMessage());
 
     std::unique_ptr<keyloom::SimulatedUnit> unit;
 

@@ -1,6 +1,7 @@
 #include "MappingFile.h"
 
 #include "MapTree.h"
+#include "MappingFileIo.h"
 #include "MappingFileText.h"
 #include "MappingFileValues.h"
 
@@ -9,6 +10,13 @@
 namespace
 {
 const juce::String loadFailed { "Could not load mapping data" };
+const juce::String writeFailed { "Failed to write mapping file" };
+
+// The model's message first, then the reason on a line of its own.
+juce::Result failure (const juce::String& message, const juce::String& reason)
+{
+    return juce::Result::fail (message + "\n" + reason);
+}
 
 juce::XmlElement::TextFormat fileFormat()
 {
@@ -16,31 +24,6 @@ juce::XmlElement::TextFormat fileFormat()
     format.customEncoding = "UTF-8";
     format.lineWrapLength = 60;
     return format;
-}
-
-// The file takes the new content only once all of it is on disk, so a failed write leaves the
-// old file as it was.
-bool replaceFile (const juce::File& file, const juce::MemoryBlock& bytes)
-{
-    if (file == juce::File())
-        return false;
-
-    juce::TemporaryFile temporary (file);
-
-    {
-        juce::FileOutputStream out (temporary.getFile());
-
-        if (! out.openedOk() || ! out.write (bytes.getData(), bytes.getSize()))
-            return false;
-
-        out.flush();
-
-        if (out.getStatus().failed())
-            return false;
-    }
-
-    // The stream does not notice a short write (a full disk, a file size limit); the size does.
-    return temporary.getFile().getSize() == (juce::int64) bytes.getSize() && temporary.overwriteTargetFileWithTemporary();
 }
 
 // A value tree has nothing like an XML text element, and converting one asserts. Mapping files
@@ -125,18 +108,25 @@ juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
 
 juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes)
 {
+    if (bytes.getSize() > MappingFileIo::largestFileSize)
+        return failure (loadFailed, MappingFileIo::tooLarge);
+
     auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-    auto xml = MappingFileText::isSafeToParse (text) ? juce::parseXML (text) : nullptr;
+
+    if (auto checked = MappingFileText::check (text); checked.failed())
+        return failure (loadFailed, checked.getErrorMessage());
+
+    auto xml = juce::parseXML (text);
 
     if (xml == nullptr)
-        return juce::Result::fail (loadFailed);
+        return failure (loadFailed, "is not XML");
 
     removeTextElements (*xml);
     auto map = juce::ValueTree::fromXml (*xml);
     auto mode = modeOfMap (map);
 
-    if (! MappingFileValues::areRepresentable (map, mode))
-        return juce::Result::fail (loadFailed);
+    if (auto ranges = MappingFileValues::checkRanges (map, mode); ranges.failed())
+        return failure (loadFailed, ranges.getErrorMessage());
 
     MappingFileValues::storeAsIntegers (map);
 
@@ -162,8 +152,8 @@ juce::Result OrbiqPlus::saveMapping (const juce::File& file)
     if (bytes.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");
 
-    if (! replaceFile (file, bytes))
-        return juce::Result::fail ("Failed to write mapping file");
+    if (auto written = MappingFileIo::replace (file, bytes); written.failed())
+        return failure (writeFailed, written.getErrorMessage());
 
     return juce::Result::ok();
 }
@@ -172,8 +162,8 @@ juce::Result OrbiqPlus::loadMapping (const juce::File& file)
 {
     juce::MemoryBlock bytes;
 
-    if (! file.loadFileAsData (bytes))
-        return juce::Result::fail (loadFailed);
+    if (auto read = MappingFileIo::read (file, bytes); read.failed())
+        return failure (loadFailed, read.getErrorMessage());
 
     return MappingFile::load (*this, bytes);
 }

@@ -11,8 +11,9 @@ namespace MappingFile
 // when the tree cannot be converted to XML.
 juce::MemoryBlock bytesOf (const juce::ValueTree& map);
 
-// What loadMapping does with the content of a file. A file that is not XML, or that holds a
-// value which cannot be represented where the model puts it, fails with "Could not load mapping
-// data" and leaves the model exactly as it was.
+// What loadMapping does with the content of a file. Content larger than 1 MiB, that is not XML,
+// that is too large for the parser, or that holds a value which cannot be represented where the
+// model puts it fails with "Could not load mapping data" and the reason on a second line, and
+// leaves the model exactly as it was.
 juce::Result load (OrbiqPlus& model, const juce::MemoryBlock& bytes);
 } // namespace MappingFile

@@ -1,10 +1,18 @@
 #include "MappingFileText.h"
 
+#include <optional>
 #include <string_view>
 
 namespace
 {
+// A mapping file nests three levels deep and holds 91 elements with at most 8 attributes each.
+// The parser's time grows with the square of the attributes of one element, so those are bounded
+// well above a mapping's and well below where parsing takes noticeable time.
 constexpr int deepestNesting = 8;
+constexpr int mostElements = 4096;
+constexpr int mostAttributes = 64;
+
+const juce::String notXml { "is not XML" };
 
 class StrictReader
 {
@@ -14,7 +22,17 @@ public:
     {
     }
 
-    bool readDocument()
+    // The reason the text is refused, or nothing.
+    std::optional<juce::String> readDocument()
+    {
+        if (! readStrictly())
+            return problem.value_or (notXml);
+
+        return std::nullopt;
+    }
+
+private:
+    bool readStrictly()
     {
         skipSpaces();
 
@@ -66,15 +84,23 @@ public:
                 if (! readStartTag (empty))
                     return false;
 
+                if (++elements > mostElements)
+                    return refuse ("has more than " + juce::String (mostElements) + " elements");
+
                 if (empty)
                     rootRead = depth == 0;
                 else if (++depth > deepestNesting)
-                    return false;
+                    return refuse ("nests elements more than " + juce::String (deepestNesting) + " levels deep");
             }
         }
     }
 
-private:
+    bool refuse (const juce::String& reason)
+    {
+        problem = reason;
+        return false;
+    }
+
     static bool isSpace (char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
     static bool isNameChar (char c)
@@ -201,7 +227,7 @@ private:
         if (! readName())
             return false;
 
-        for (;;)
+        for (int attributes = 0;; ++attributes)
         {
             skipSpaces();
 
@@ -209,6 +235,9 @@ private:
 
             if (empty || consume (">"))
                 return true;
+
+            if (attributes == mostAttributes)
+                return refuse ("has more than " + juce::String (mostAttributes) + " attributes on one element");
 
             if (! readName())
                 return false;
@@ -238,10 +267,15 @@ private:
 
     std::string_view s;
     size_t pos = 0;
+    int elements = 0;
+    std::optional<juce::String> problem;
 };
 } // namespace
 
-bool MappingFileText::isSafeToParse (const juce::String& text)
+juce::Result MappingFileText::check (const juce::String& text)
 {
-    return StrictReader (text.toRawUTF8()).readDocument();
+    if (auto problem = StrictReader (text.toRawUTF8()).readDocument())
+        return juce::Result::fail (*problem);
+
+    return juce::Result::ok();
 }

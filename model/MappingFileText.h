@@ -9,9 +9,10 @@
 // from an error it may read elements where a strict reading sees a comment or a value. So the
 // text is read first in a strict subset of XML that the parser reads the same way: an optional
 // XML declaration, one root element, elements with quoted attribute values, text, comments and
-// CDATA sections, the five named and the numeric character references, and at most eight levels
-// of nesting (a mapping file has three).
+// CDATA sections, the five named and the numeric character references, at most eight levels of
+// nesting (a mapping file has three), and few enough elements and attributes that parsing is quick.
 namespace MappingFileText
 {
-bool isSafeToParse (const juce::String& text);
+// Fails with the reason the text may not be parsed: "is not XML", or which bound it passes.
+juce::Result check (const juce::String& text);
 } // namespace MappingFileText

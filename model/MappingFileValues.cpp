@@ -49,26 +49,40 @@ std::optional<int> integerOf (const juce::var& v)
 }
 } // namespace
 
-bool MappingFileValues::areRepresentable (const juce::ValueTree& map, ControlMode mode)
+juce::Result MappingFileValues::checkRanges (const juce::ValueTree& map, ControlMode mode)
 {
     auto hui = isHuiMode (mode);
+    int position = 0;
 
     // Every child counts, whatever its type or id: lookups by id do not check either.
     for (auto control : map.getChildWithName (MapIds::controls))
     {
+        ++position;
+
         for (auto& rule : rules)
         {
             if (! control.hasProperty (*rule.property))
                 continue;
 
             auto v = integerOf (control[*rule.property]);
+            auto range = hui ? rule.hui : rule.mcp;
 
-            if (! v.has_value() || ! (hui ? rule.hui : rule.mcp).holds (*v))
-                return false;
+            if (v.has_value() && range.holds (*v))
+                continue;
+
+            // The file's own text is not repeated: it may be long or hold anything.
+            auto id = integerOf (control[MapIds::id]);
+            auto where = (id.has_value() ? "control " + juce::String (*id) : "entry " + juce::String (position) + " of \"controls\"")
+                         + ": " + rule.property->toString().quoted();
+
+            if (! v.has_value())
+                return juce::Result::fail (where + " is not a whole number");
+
+            return juce::Result::fail (where + " " + juce::String (*v) + " is outside " + juce::String (range.lowest) + ".." + juce::String (range.highest));
         }
     }
 
-    return true;
+    return juce::Result::ok();
 }
 
 void MappingFileValues::storeAsIntegers (const juce::ValueTree& map)

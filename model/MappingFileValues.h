@@ -9,10 +9,11 @@
 // so that whatever reaches a table or a transfer record fits its byte.
 namespace MappingFileValues
 {
-// True when every numeric property present on any child of the map's "controls" is in range.
-// Absent properties pass: they read as their defaults.
-bool areRepresentable (const juce::ValueTree& map, ControlMode mode);
+// Fails unless every numeric property present on any child of the map's "controls" is in range,
+// naming the first that is not (`control 5: "chan" 17 is outside 1..16`). Absent properties pass:
+// they read as their defaults.
+juce::Result checkRanges (const juce::ValueTree& map, ControlMode mode);
 
-// Stores every numeric property present as its integer. Only for a map that is representable.
+// Stores every numeric property present as its integer. Only for a map whose ranges passed.
 void storeAsIntegers (const juce::ValueTree& map);
 } // namespace MappingFileValues

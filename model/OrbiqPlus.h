@@ -46,7 +46,7 @@ public:
     juce::String getDeviceName() const;
 
     // Mapping files: the current map saved as XML, and a file's map loaded into its mode, which
-    // becomes current.
+    // becomes current. A failure's message is one line for the user and a second with the reason.
     juce::Result saveMapping (const juce::File& file);
     juce::Result loadMapping (const juce::File& file);
 

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <unistd.h>
+
 namespace
 {
 constexpr int waitMs = 10000;
@@ -234,21 +237,39 @@ TEST_F (CliTest, SendToASimulatedUnitPrintsWhatTheUnitDecoded)
     }
 }
 
-TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessage)
+// A file's failure names the file, then gives the model's message and its reason.
+TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
 {
     const auto notXml = fileIn ("not-xml.keyloom");
     ASSERT_TRUE (notXml.replaceWithText ("this is not a mapping"));
+    const auto outOfRange = fileIn ("out-of-range.keyloom");
+    ASSERT_TRUE (outOfRange.replaceWithText (editedMappingFile().loadFileAsString().replace ("<control id=\"5\" kind=\"button\" type=\"note\" chan=\"1\"",
+                                                                                             "<control id=\"5\" kind=\"button\" type=\"note\" chan=\"17\"")));
+    const auto folderOut = fileIn ("folder-out");
+    ASSERT_TRUE (folderOut.createDirectory().wasOk());
 
     const struct
     {
         juce::StringArray args;
-        const char* message;
+        juce::String err;
     } cases[] = {
-        { { "send", "--port", "No such port", "--mode", "mackie" }, "No such port: device does not exist" },
-        { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() }, "Could not load mapping data" },
-        { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") }, "Could not load mapping data" },
-        { { "factory", "--mode", "logic", "--output", "/dev/null/logic.keyloom" }, "Failed to write mapping file" },
-        { { "export", "--mode", "logic", "--output", "/dev/null/logic.bin" }, "Could not write /dev/null/logic.bin" },
+        { { "send", "--port", "No such port", "--mode", "mackie" }, "keyloom-cli: No such port: device does not exist\n" },
+        { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() },
+          "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    is not XML\n" },
+        { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") },
+          "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    no such file\n" },
+        { { "export", "--mapping", "/dev/zero", "--output", pathIn ("out") }, // read until memory ran out
+          "keyloom-cli: /dev/zero: Could not load mapping data\n    is not a regular file\n" },
+        { { "export", "--mapping", outOfRange.getFullPathName(), "--output", pathIn ("out") },
+          "keyloom-cli: " + outOfRange.getFullPathName() + ": Could not load mapping data\n    control 5: \"chan\" 17 is outside 1..16\n" },
+        { { "factory", "--mode", "logic", "--output", "/dev/null/logic.keyloom" },
+          "keyloom-cli: /dev/null/logic.keyloom: Failed to write mapping file\n    is in a folder that does not exist\n" },
+        { { "factory", "--mode", "logic", "--output", folderOut.getFullPathName() },
+          "keyloom-cli: " + folderOut.getFullPathName() + ": Failed to write mapping file\n    is a folder\n" },
+        { { "export", "--mode", "logic", "--output", "/dev/null/logic.bin" },
+          "keyloom-cli: /dev/null/logic.bin: Could not write the transfer bytes\n    is in a folder that does not exist\n" },
+        { { "export", "--mode", "logic", "--output", folderOut.getFullPathName() },
+          "keyloom-cli: " + folderOut.getFullPathName() + ": Could not write the transfer bytes\n    is a folder\n" },
     };
 
     for (const auto& c : cases)
@@ -257,8 +278,63 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessage)
         const auto run = runCli (c.args);
         ASSERT_TRUE (run.finished);
         EXPECT_EQ (run.exitCode, 1);
-        EXPECT_TRUE (run.err.contains (c.message)) << run.err;
+        EXPECT_EQ (run.err, c.err);
+        EXPECT_FALSE (fileIn ("out").exists());
     }
+
+    EXPECT_TRUE (folderOut.isDirectory()) << "an empty folder used to be replaced by the file";
+}
+
+TEST_F (CliTest, ExportNeverWritesOverTheMappingItReads)
+{
+    const auto mapping = editedMappingFile();
+    const auto original = mapping.loadFileAsString();
+    ASSERT_EQ (::symlink ("edited.keyloom", pathIn ("link.keyloom").toRawUTF8()), 0);
+    ASSERT_EQ (::link (mapping.getFullPathName().toRawUTF8(), pathIn ("hard.keyloom").toRawUTF8()), 0);
+
+    const std::pair<juce::String, juce::String> cases[] = {
+        { mapping.getFullPathName(), mapping.getFullPathName() },
+        { mapping.getFullPathName(), pathIn ("link.keyloom") },
+        { pathIn ("link.keyloom"), mapping.getFullPathName() },
+        { mapping.getFullPathName(), folder.getFullPathName() + "/./edited.keyloom" },
+        { mapping.getFullPathName(), pathIn ("hard.keyloom") },
+    };
+
+    for (const auto& [input, output] : cases)
+    {
+        SCOPED_TRACE (input + " -> " + output);
+        const auto run = runCli ({ "export", "--mapping", input, "--output", output });
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.err.startsWith ("keyloom-cli: --output names the mapping file that --mapping reads\n")) << run.err;
+        EXPECT_EQ (mapping.loadFileAsString(), original);
+    }
+}
+
+// The editor reads the environment variable; the tool's user wrote the option.
+TEST_F (CliTest, ABadSimulateOptionIsNamedAsTheOption)
+{
+    for (const auto& args : { juce::StringArray { "ports", "--simulate", "bogus" }, juce::StringArray { "send", "--simulate", "bogus", "--mode", "mackie" } })
+    {
+        SCOPED_TRACE (args.joinIntoString (" "));
+        const auto run = runCli (args);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.err.startsWith ("keyloom-cli: --simulate: \"bogus\" is not a unit; use vantor, surel or vantor,surel\n")) << run.err;
+        EXPECT_FALSE (run.err.contains ("KEYLOOM_SIMULATE")) << run.err;
+    }
+}
+
+// The ALSA library's own lines never reach the terminal (the failures above check send's stderr
+// whole); the tool says once, in its own words, when there is no sequencer.
+TEST_F (CliTest, TheAlsaLibraryPrintsNothingAndAMissingSequencerIsSaidOnce)
+{
+    const auto ports = runCli ({ "ports" });
+    ASSERT_EQ (ports.exitCode, 0) << ports.err;
+    EXPECT_EQ (ports.err, "");
+
+    const auto lines = juce::StringArray::fromLines (ports.out);
+    const auto notes = std::count (lines.begin(), lines.end(), "(no ALSA MIDI sequencer on this machine: only simulated units' virtual ports are available)");
+    EXPECT_EQ (notes, juce::File ("/dev/snd/seq").exists() ? 0 : 1) << ports.out;
 }
 
 TEST_F (CliTest, PortsListsSimulatedUnitsWithTheirMarkAndProduct)

@@ -52,6 +52,15 @@ protected:
         return file;
     }
 
+    // Exactly these bytes, none included: JUCE's replaceWithData deletes the file instead.
+    juce::File writeBytes (const juce::String& name, const void* data, size_t size) const
+    {
+        auto file = fileNamed (name);
+        EXPECT_TRUE (file.deleteFile() && file.create().wasOk());
+        EXPECT_TRUE (size == 0 || file.replaceWithData (data, size));
+        return file;
+    }
+
     juce::File writeText (const juce::String& name, const juce::String& text) const
     {
         auto file = fileNamed (name);

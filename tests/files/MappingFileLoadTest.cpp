@@ -1,6 +1,10 @@
 #include "FileTestSupport.h"
 
+#include <chrono>
+#include <cstring>
+#include <future>
 #include <optional>
+#include <sys/stat.h>
 
 namespace
 {
@@ -41,38 +45,115 @@ TEST_F (MappingFileLoad, ALogicFileMakesLogicCurrentAndReplacesOnlyTheLogicMap)
     EXPECT_TRUE (ModelState (*model).tablesEqual (before)) << "a Logic file changes no table";
 }
 
-TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailAndChangeNothing)
+// Many attributes, each with its own name, on the root element.
+std::string manyAttributes (int count)
 {
-    const std::pair<const char*, std::string> contents[] = {
-        { "text", "this is not a mapping" },
-        { "empty", "" },
-        { "cut off in a tag", "<?xml version=\"1.0\"?>\n<map mode=\"logic\"" },
-        { "unclosed", "<map mode=\"logic\"><controls>" },
-        { "text after the document", "<map mode=\"logic\"/>\nmore" },
-        { "processing instruction before text", "<map mode=\"logic\"><?x?>a</map>" }, // hangs the parser
-        { "document type", "<!DOCTYPE map [<!ENTITY c \"<controls/>\">]><map mode=\"logic\">&c;</map>" },
-        { "nested 200000 deep", "<map>" + repeated ("<a>", 200000) + repeated ("</a>", 200000) + "</map>" }, // overflows the stack
+    std::string result = "<map";
+
+    for (int i = 0; i < count; ++i)
+        result += " a" + std::to_string (i) + "=\"\"";
+
+    return result + "/>";
+}
+
+TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailWithTheReasonAndChangeNothing)
+{
+    const std::tuple<const char*, std::string, const char*> contents[] = {
+        { "text", "this is not a mapping", "is not XML" },
+        { "empty", "", "is not XML" },
+        { "cut off in a tag", "<?xml version=\"1.0\"?>\n<map mode=\"logic\"", "is not XML" },
+        { "unclosed", "<map mode=\"logic\"><controls>", "is not XML" },
+        { "text after the document", "<map mode=\"logic\"/>\nmore", "is not XML" },
+        { "processing instruction before text", "<map mode=\"logic\"><?x?>a</map>", "is not XML" }, // hangs the parser
+        { "document type", "<!DOCTYPE map [<!ENTITY c \"<controls/>\">]><map mode=\"logic\">&c;</map>", "is not XML" },
+        // overflows the parser's stack
+        { "nested 100000 deep", "<map>" + repeated ("<a>", 100000) + repeated ("</a>", 100000) + "</map>", "nests elements more than 8 levels deep" },
         // After an illegal character the parser ends the tag and reads on as text.
-        { "processing instruction after a broken tag", "<map mode=\"logic\"><a x=\"1\" ~<?x?>~ /></map>" },
-        { "elements after a broken tag", "<map mode=\"logic\"><a ~\"" + repeated ("<b>", 200000) + "\"/></map>" },
-        { "binary", std::string ("\x00\x01\xff\xfe<map/>", 10) },
+        { "processing instruction after a broken tag", "<map mode=\"logic\"><a x=\"1\" ~<?x?>~ /></map>", "is not XML" },
+        { "elements after a broken tag", "<map mode=\"logic\"><a ~\"" + repeated ("<b>", 200000) + "\"/></map>", "is not XML" },
+        { "binary", std::string ("\x00\x01\xff\xfe<map/>", 10), "is not XML" },
+        // The parser's time grows with the square of the attributes of one element: 1.4 s here.
+        { "80000 attributes", manyAttributes (80000), "has more than 64 attributes on one element" },
+        { "65 attributes", manyAttributes (65), "has more than 64 attributes on one element" },
+        { "100000 elements", "<map><controls>" + repeated ("<control/>", 100000) + "</controls></map>", "has more than 4096 elements" },
     };
 
-    for (auto& [name, content] : contents)
+    for (auto& [name, content, reason] : contents)
     {
         SCOPED_TRACE (name);
-        auto file = fileNamed (juce::String (name) + ".keyloom");
-        ASSERT_TRUE (file.replaceWithData (content.data(), content.size()));
+        auto file = writeBytes (juce::String (name) + ".keyloom", content.data(), content.size());
         const ModelState before (*model);
 
-        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed);
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed + "\n" + reason);
+        EXPECT_TRUE (ModelState (*model) == before);
+    }
+}
+
+// What a well-formed file may hold beyond a mapping's own content.
+TEST_F (MappingFileLoad, FilesUpToTheBoundsLoad)
+{
+    auto map = copyOfMap (ControlMode::Logic);
+    auto controls = map.getChildWithName (MapIds::controls);
+
+    // 64 attributes on one control, and 4096 elements in all with the root and "controls".
+    for (int i = 0; i < 64 - 8; ++i)
+        controlById (map, 1).setProperty ("extra" + juce::String (i), i, nullptr);
+
+    while (controls.getNumChildren() < 4096 - 2)
+        controls.appendChild (juce::ValueTree ("spare"), nullptr);
+
+    auto result = model->loadMapping (writeMap ("bounds.keyloom", map));
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_TRUE (model->getCurrentMap().isEquivalentTo (map));
+}
+
+// A pipe or a device would block or never end; only a regular file of at most 1 MiB is read.
+TEST_F (MappingFileLoad, OnlyARegularFileOfAtMost1MiBIsRead)
+{
+    // A mapping and blanks after it, of exactly 1 MiB.
+    auto largest = MappingFile::bytesOf (copyOfMap (ControlMode::Logic));
+    const auto mappingSize = largest.getSize();
+    largest.setSize (1024 * 1024);
+    std::memset (static_cast<char*> (largest.getData()) + mappingSize, ' ', largest.getSize() - mappingSize);
+
+    auto tooLarge = largest;
+    tooLarge.append (" ", 1);
+    const auto fifo = fileNamed ("pipe.keyloom");
+    ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+
+    const std::tuple<const char*, juce::File, const char*> cases[] = {
+        { "missing", fileNamed ("missing.keyloom"), "no such file" },
+        { "in a missing folder", fileNamed ("missing").getChildFile ("map.keyloom"), "no such file" },
+        { "folder", settingsFile.folder, "is a folder" },
+        { "endless device", juce::File ("/dev/zero"), "is not a regular file" },
+        { "named pipe", fifo, "is not a regular file" },
+        { "1 MiB + 1 byte", writeBytes ("large.keyloom", tooLarge.getData(), tooLarge.getSize()), "is larger than 1 MiB" },
+    };
+
+    for (auto& [name, file, reason] : cases)
+    {
+        SCOPED_TRACE (name);
+        const ModelState before (*model);
+
+        // Bounded, so that a load that waits for a writer fails the test instead of hanging it.
+        auto load = std::async (std::launch::async, [this, file = file]
+                                { return model->loadMapping (file).getErrorMessage(); });
+
+        if (load.wait_for (std::chrono::seconds (20)) != std::future_status::ready)
+        {
+            // Opening the pipe for writing lets a reader blocked in open() go on.
+            const juce::FileOutputStream writer (fifo);
+            FAIL() << "the load did not return";
+        }
+
+        EXPECT_EQ (load.get(), loadFailed + "\n" + reason);
         EXPECT_TRUE (ModelState (*model) == before);
     }
 
-    const ModelState before (*model);
-    EXPECT_EQ (model->loadMapping (fileNamed ("missing.keyloom")).getErrorMessage(), loadFailed);
-    EXPECT_EQ (model->loadMapping (settingsFile.folder).getErrorMessage(), loadFailed) << "a folder";
-    EXPECT_TRUE (ModelState (*model) == before);
+    auto result = model->loadMapping (writeBytes ("largest.keyloom", largest.getData(), largest.getSize()));
+    ASSERT_TRUE (result.wasOk()) << "exactly 1 MiB: " << result.getErrorMessage();
+    EXPECT_EQ (model->getCurrentMode(), ControlMode::Logic);
 }
 
 // The parser's text elements have no place in a value tree; comments and text are skipped.
@@ -157,27 +238,32 @@ TEST_F (MappingFileLoad, AFileWithAValueThatCannotBeRepresentedIsRefused)
         int id;
         const char* property;
         juce::var value;
+        const char* reason;
     };
 
     const Case cases[] = {
-        { ControlMode::UserMcp, 1, "chan", "0" },
-        { ControlMode::UserMcp, 1, "chan", "17" },
-        { ControlMode::Mackie, 65, "chan", "99" },
-        { ControlMode::UserMcp, 65, "value", "300" },
-        { ControlMode::UserMcp, 65, "value", "-1" }, // "no matching pair" exists only in the Hui modes
-        { ControlMode::UserMcp, 65, "velo", "-5" },
-        { ControlMode::Logic, 77, "velo", "128" },
-        { ControlMode::UserMcp, 5, "chan", "abc" },
-        { ControlMode::UserMcp, 5, "chan", "" },
-        { ControlMode::UserMcp, 5, "value", "12x" },
-        { ControlMode::UserMcp, 5, "value", "1.5" },
-        { ControlMode::UserMcp, 5, "value", "4294967297" }, // reads as 1 once wrapped
-        { ControlMode::UserMcp, 5, "chan", juce::MemoryBlock ("\x05", 1) }, // a "base64:" attribute
-        { ControlMode::ProTools, 1, "value1", "128" },
-        { ControlMode::UserHui, 1, "value2", "-3" },
-        { ControlMode::UserHui, 65, "value", "-2" },
-        { ControlMode::ProTools, 1, "value", "300" },
-        { ControlMode::UserMcp, 200, "chan", "99" }, // no control of the surface, still a child of "controls"
+        { ControlMode::UserMcp, 1, "chan", "0", "control 1: \"chan\" 0 is outside 1..16" },
+        { ControlMode::UserMcp, 5, "chan", "17", "control 5: \"chan\" 17 is outside 1..16" },
+        { ControlMode::Mackie, 65, "chan", "99", "control 65: \"chan\" 99 is outside 1..16" },
+        { ControlMode::UserMcp, 65, "value", "300", "control 65: \"value\" 300 is outside 0..127" },
+        // "no matching pair" exists only in the Hui modes
+        { ControlMode::UserMcp, 65, "value", "-1", "control 65: \"value\" -1 is outside 0..127" },
+        { ControlMode::UserMcp, 65, "velo", "-5", "control 65: \"velo\" -5 is outside 0..127" },
+        { ControlMode::Logic, 77, "velo", "128", "control 77: \"velo\" 128 is outside 0..127" },
+        { ControlMode::UserMcp, 5, "chan", "abc", "control 5: \"chan\" is not a whole number" },
+        { ControlMode::UserMcp, 5, "chan", "", "control 5: \"chan\" is not a whole number" },
+        { ControlMode::UserMcp, 5, "value", "12x", "control 5: \"value\" is not a whole number" },
+        { ControlMode::UserMcp, 5, "value", "1.5", "control 5: \"value\" is not a whole number" },
+        // reads as 1 once wrapped
+        { ControlMode::UserMcp, 5, "value", "4294967297", "control 5: \"value\" is not a whole number" },
+        // a "base64:" attribute
+        { ControlMode::UserMcp, 5, "chan", juce::MemoryBlock ("\x05", 1), "control 5: \"chan\" is not a whole number" },
+        { ControlMode::ProTools, 1, "value1", "128", "control 1: \"value1\" 128 is outside 0..127" },
+        { ControlMode::UserHui, 1, "value2", "-3", "control 1: \"value2\" -3 is outside 0..127" },
+        { ControlMode::UserHui, 65, "value", "-2", "control 65: \"value\" -2 is outside -1..127" },
+        { ControlMode::ProTools, 1, "value", "300", "control 1: \"value\" 300 is outside -1..127" },
+        // no control of the surface, still a child of "controls"
+        { ControlMode::UserMcp, 200, "chan", "99", "control 200: \"chan\" 99 is outside 1..16" },
     };
 
     model->setCurrentMode (ControlMode::UserMcp);
@@ -199,9 +285,18 @@ TEST_F (MappingFileLoad, AFileWithAValueThatCannotBeRepresentedIsRefused)
         control.setProperty (c.property, c.value, nullptr);
         auto file = writeMap ("bad.keyloom", map);
 
-        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed);
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed + "\n" + c.reason);
         EXPECT_TRUE (ModelState (*model) == before);
     }
+
+    // A child without a usable id is named by its place.
+    auto map = copyOfMap (ControlMode::UserMcp);
+    juce::ValueTree control ("control");
+    control.setProperty (MapIds::id, "first", nullptr).setProperty (MapIds::velo, 128, nullptr);
+    map.getChildWithName (MapIds::controls).appendChild (control, nullptr);
+
+    EXPECT_EQ (model->loadMapping (writeMap ("unnamed.keyloom", map)).getErrorMessage(), loadFailed + "\nentry 90 of \"controls\": \"velo\" 128 is outside 0..127");
+    EXPECT_TRUE (ModelState (*model) == before);
 }
 
 TEST_F (MappingFileLoad, ValuesAtTheEdgesOfTheirRangesLoad)

@@ -4,6 +4,8 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -137,11 +139,116 @@ TEST_F (MappingFileSave, AFileInAFolderThatDoesNotExistIsNotWritten)
 
     auto result = model->saveMapping (file);
 
-    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file\nis in a folder that does not exist");
     EXPECT_FALSE (file.getParentDirectory().exists());
 }
 
 // Lets the process write files of at most a few bytes, as on a full disk.
+mode_t permissionsOf (const juce::File& file)
+{
+    struct stat info = {};
+
+    return ::stat (file.getFullPathName().toRawUTF8(), &info) == 0 ? info.st_mode & 07777 : 0;
+}
+
+bool isLink (const juce::File& file)
+{
+    struct stat info = {};
+
+    return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
+}
+
+// Only a regular file is replaced: the save would otherwise delete a folder, or put a plain file
+// where a pipe or a device stood.
+TEST_F (MappingFileSave, AFolderOrAnythingElseThatIsNotARegularFileIsLeftUntouched)
+{
+    auto folder = fileNamed ("folder.keyloom");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+    auto pipe = fileNamed ("pipe.keyloom");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    auto linkToFolder = fileNamed ("link-to-folder.keyloom");
+    ASSERT_EQ (::symlink ("folder.keyloom", linkToFolder.getFullPathName().toRawUTF8()), 0);
+
+    const std::tuple<juce::File, const char*, bool (*) (const juce::File&)> cases[] = {
+        { folder, "is a folder", [] (const juce::File& f)
+          { return f.isDirectory() && f.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0; } },
+        { linkToFolder, "is a folder", [] (const juce::File& f)
+          { return isLink (f) && f.isDirectory(); } },
+        { pipe, "is not a regular file", [] (const juce::File& f)
+          {
+              struct stat info = {};
+              return ::lstat (f.getFullPathName().toRawUTF8(), &info) == 0 && S_ISFIFO (info.st_mode);
+          } },
+    };
+
+    for (auto& [file, reason, isUntouched] : cases)
+    {
+        SCOPED_TRACE (file.getFileName());
+
+        EXPECT_EQ (model->saveMapping (file).getErrorMessage(), juce::String ("Failed to write mapping file\n") + reason);
+        EXPECT_TRUE (isUntouched (file));
+    }
+
+    EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles, "*_temp*"), 0) << "no temporary file is left";
+}
+
+// The link stays and its target takes the mapping; the temporary file goes next to the target,
+// so that the rename stays on the target's file system.
+TEST_F (MappingFileSave, ASaveThroughASymbolicLinkWritesItsTarget)
+{
+    auto elsewhere = fileNamed ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    auto existing = elsewhere.getChildFile ("existing.keyloom");
+    ASSERT_TRUE (existing.replaceWithText ("old content"));
+
+    // {link, what it points to as written, the file it reaches}
+    const std::tuple<const char*, juce::String, juce::File> cases[] = {
+        { "relative.keyloom", "elsewhere/existing.keyloom", existing },
+        { "absolute.keyloom", existing.getFullPathName(), existing },
+        { "chain.keyloom", "relative.keyloom", existing },
+        { "dangling.keyloom", "elsewhere/new.keyloom", elsewhere.getChildFile ("new.keyloom") },
+    };
+
+    const auto expected = MappingFile::bytesOf (model->getCurrentMap());
+
+    for (auto& [name, pointsTo, reached] : cases)
+    {
+        SCOPED_TRACE (name);
+        auto link = fileNamed (name);
+        ASSERT_EQ (::symlink (pointsTo.toRawUTF8(), link.getFullPathName().toRawUTF8()), 0);
+        ASSERT_TRUE (existing.replaceWithText ("old content"));
+
+        auto result = model->saveMapping (link);
+
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_TRUE (isLink (link));
+        juce::MemoryBlock onDisk;
+        ASSERT_TRUE (reached.loadFileAsData (onDisk));
+        EXPECT_EQ (onDisk, expected);
+        EXPECT_EQ (elsewhere.getNumberOfChildFiles (juce::File::findFiles), reached == existing ? 1 : 2) << "no temporary file is left";
+    }
+
+    auto loop = fileNamed ("loop.keyloom");
+    ASSERT_EQ (::symlink ("loop.keyloom", loop.getFullPathName().toRawUTF8()), 0);
+    EXPECT_EQ (model->saveMapping (loop).getErrorMessage(), "Failed to write mapping file\nis a symbolic link that leads nowhere");
+    EXPECT_TRUE (isLink (loop));
+}
+
+TEST_F (MappingFileSave, AReplacedFileKeepsItsPermissionBits)
+{
+    for (mode_t permissions : { 0600, 0640, 0755 })
+    {
+        SCOPED_TRACE (permissions);
+        auto file = writeText ("kept-mode.keyloom", "old content");
+        ASSERT_EQ (::chmod (file.getFullPathName().toRawUTF8(), permissions), 0);
+
+        ASSERT_TRUE (model->saveMapping (file).wasOk());
+
+        EXPECT_EQ (permissionsOf (file), permissions);
+        EXPECT_EQ (file.loadFileAsString(), MappingFile::bytesOf (model->getCurrentMap()).toString());
+    }
+}
+
 class ScopedFileSizeLimit
 {
 public:
@@ -176,7 +283,7 @@ TEST_F (MappingFileSave, AWriteCutShortLeavesTheOldFileIntact)
         result = model->saveMapping (file);
     }
 
-    EXPECT_EQ (result.getErrorMessage(), "Failed to write mapping file");
+    EXPECT_TRUE (result.getErrorMessage().startsWith ("Failed to write mapping file\ncould not be written: ")) << result.getErrorMessage();
     EXPECT_EQ (file.loadFileAsString(), oldContent);
     EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
 }

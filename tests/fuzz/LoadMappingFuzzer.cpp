@@ -80,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 
     if (result.failed())
     {
-        check (result.getErrorMessage() == "Could not load mapping data", "a failed load says so");
+        const auto lines = juce::StringArray::fromLines (result.getErrorMessage());
+        check (lines.size() == 2 && lines[0] == "Could not load mapping data" && lines[1].isNotEmpty(), "a failed load says so, and why, on a second line");
         check (sameContent (*model, *untouched), "a failed load changes nothing");
     }
 
