@@ -98,6 +98,6 @@ TEST_F (SendData, TellsWhyNothingWasSent)
     EXPECT_EQ (alerts[1], "Send Mapping: Orbiq Nowhere: device does not exist");
 
     view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom"));
-    EXPECT_TRUE (alerts[2].startsWith ("Load Mapping: Could not load mapping data")) << alerts[2];
+    EXPECT_EQ (alerts[2], "Load Mapping: Could not load mapping data\nno such file");
     EXPECT_EQ (model->getCurrentMode(), ControlMode::Mackie);
 }
