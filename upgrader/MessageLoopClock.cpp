@@ -2,6 +2,7 @@
 
 #include "PreciseWait.h"
 
+#include <atomic>
 #include <juce_events/juce_events.h>
 
 namespace corvane
@@ -10,15 +11,11 @@ namespace
 {
     using namespace std::chrono_literals;
 
-    // A pass of JUCE's loop that finds nothing to do sleeps 1 ms, which would stretch every 1 ms
-    // pacing pump. So short pumps wait precisely and let the loop run only when it last ran this
-    // long ago: pacing stays close to its floor and the loop is never held up for long.
-    constexpr auto dispatchInterval = 5ms;
+    // How often the loop gets a round while the clock waits: a round finds the queue empty within
+    // microseconds, so this only bounds how long a message waits.
+    constexpr auto dispatchInterval = 4ms;
 
-    // What a pass that finds nothing costs (its 1 ms sleep and the sleep's lateness).
-    constexpr auto idlePassCost = 1200us;
-
-    // How often a flag is checked while the remaining time is too short for a pass.
+    // How often a flag is checked between rounds.
     constexpr auto flagCheckInterval = 200us;
 
     // A busy queue is served in rounds of about this length, so a flag is still seen soon.
@@ -39,33 +36,36 @@ bool MessageLoopClock::pumpUntil (const std::function<bool()>& done, int ms)
         if (done != nullptr && done())
             return true;
 
-        const auto now = Clock::now();
+        auto now = Clock::now();
 
         if (now >= deadline)
             return false;
 
-        if (deadline - now >= idlePassCost || now - lastDispatch >= dispatchInterval)
+        if (now - lastDispatch >= dispatchInterval)
+        {
             dispatchPending (deadline);
-        else
-            keyloom::waitUntil (done != nullptr ? std::min (deadline, now + flagCheckInterval) : deadline);
+            now = Clock::now();
+        }
+
+        const auto next = std::min (deadline, lastDispatch + dispatchInterval);
+        keyloom::waitUntil (done != nullptr ? std::min (next, now + flagCheckInterval) : next);
     }
 }
 
-// Runs the loop until a pass finds nothing to do (each pass dispatches at most one message), the
-// round has taken its time, or the deadline has come.
+// A pass of JUCE's loop dispatches one message, and one that finds none sleeps 1 ms, which would
+// stretch every short pump. A marker posted behind what is queued keeps the queue from running
+// dry: the round ends when the marker comes through, or after its time on a busy queue.
 void MessageLoopClock::dispatchPending (Clock::time_point deadline)
 {
     auto* messageManager = juce::MessageManager::getInstance();
     const auto end = std::min (deadline, Clock::now() + longestRound);
+    auto markerSeen = std::make_shared<std::atomic<bool>> (false);
 
-    for (;;)
+    if (juce::MessageManager::callAsync ([markerSeen]
+                                         { *markerSeen = true; }))
     {
-        const auto passStart = Clock::now();
-        messageManager->runDispatchLoopUntil (0);
-        const auto passEnd = Clock::now();
-
-        if (passEnd - passStart >= 500us || passEnd >= end)
-            break;
+        while (! *markerSeen && Clock::now() < end)
+            messageManager->runDispatchLoopUntil (0);
     }
 
     lastDispatch = Clock::now();
