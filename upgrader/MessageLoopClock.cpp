@@ -31,6 +31,10 @@ bool MessageLoopClock::pumpUntil (const std::function<bool()>& done, int ms)
 {
     const auto deadline = Clock::now() + std::chrono::milliseconds (ms);
 
+    // A wait of 0 ms still gives the loop its round.
+    if (ms <= 0)
+        dispatchPending (deadline);
+
     for (;;)
     {
         if (done != nullptr && done())
@@ -64,8 +68,9 @@ void MessageLoopClock::dispatchPending (Clock::time_point deadline)
     if (juce::MessageManager::callAsync ([markerSeen]
                                          { *markerSeen = true; }))
     {
-        while (! *markerSeen && Clock::now() < end)
+        do
             messageManager->runDispatchLoopUntil (0);
+        while (! *markerSeen && Clock::now() < end);
     }
 
     lastDispatch = Clock::now();

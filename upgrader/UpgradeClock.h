@@ -12,7 +12,7 @@ class UpgradeClock
 public:
     virtual ~UpgradeClock() = default;
 
-    /** Keeps the message loop running for ms milliseconds. */
+    /** Keeps the message loop running for ms milliseconds; with 0 it handles what is queued. */
     virtual void pump (int ms) = 0;
 
     /** Keeps the message loop running until done() holds or ms milliseconds have passed; returns
