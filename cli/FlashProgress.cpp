@@ -41,8 +41,9 @@ void FlashProgress::setProgress (int, int newDone, int newTotal)
     }
 
     const auto tenth = total > 0 ? (int) ((juce::int64) done * 10 / total) : 0;
+    const auto lastBlockWritten = done == total - 3 && done > 0;
 
-    if (tenth != lastTenth)
+    if (tenth != lastTenth || lastBlockWritten)
     {
         lastTenth = tenth;
         out << describe (done, total) << std::endl;

@@ -5,7 +5,7 @@
 #include <ostream>
 
 // Shows a flash's progress on a stream: on a terminal one line redrawn in place (bar, percent,
-// blocks, status), otherwise plain lines, one per status and per tenth of the way.
+// blocks, status), otherwise plain lines, one per status, per tenth of the way and for the last block.
 class FlashProgress final : public corvane::UpgradeOwner
 {
 public:
