@@ -9,6 +9,7 @@
 #include "MessageLoopClock.h"
 #include "MidiPorts.h"
 #include "UpgradeReceiver.h"
+#include "VirtualMidiBus.h"
 
 #include <cstdio>
 #include <cstdlib>
