@@ -1,11 +1,13 @@
 // Flashes a 64 KiB image to a simulated Vantor and compares the wall time with the pacing floor
 // (the 1 ms pumps the protocol prescribes, 265 per block, counted in the same run). Also reports
-// the longest time the message loop went without running, seen by a 1 ms timer.
+// the longest time the message loop went without running, seen by a 1 ms timer, and, for
+// comparison, how long 2000 bare precise 1 ms waits take on this machine right now.
 // Usage: keyloom_bench_flash [runs]
 
 #include "FirmwareUpgradeMidiInputHandler.h"
 #include "MessageLoopClock.h"
 #include "MidiPorts.h"
+#include "PreciseWait.h"
 #include "SimulatedUnit.h"
 #include "UpgradeMode.h"
 
@@ -71,6 +73,18 @@ private:
     Clock::time_point last;
 };
 
+// What the machine's load alone does to 1 ms waits, with no message loop and no MIDI.
+double bareWaitRatio()
+{
+    constexpr int waits = 2000;
+    const auto start = Clock::now();
+
+    for (int i = 0; i < waits; ++i)
+        keyloom::waitUntil (Clock::now() + std::chrono::milliseconds (1));
+
+    return millisecondsBetween (start, Clock::now()) / waits;
+}
+
 struct NoWindow final : public corvane::UpgradeOwner
 {
     corvane::ProductId getCurrentProduct() const override { return corvane::vantorProduct; }
@@ -127,12 +141,13 @@ int main (int argc, char** argv)
         }
 
         const auto floorMs = (double) clock.requestedMs;
-        std::printf ("  run %d: wall %.1f ms, pacing floor %.0f ms, ratio %.4f, longest loop gap %.2f ms\n",
+        std::printf ("  run %d: wall %.1f ms, pacing floor %.0f ms, ratio %.4f, longest loop gap %.2f ms; bare 1 ms waits now: ratio %.4f\n",
                      run + 1,
                      wallMs,
                      floorMs,
                      wallMs / floorMs,
-                     watch.longestGapMs);
+                     watch.longestGapMs,
+                     bareWaitRatio());
     }
 
     return 0;
