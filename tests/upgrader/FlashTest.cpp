@@ -27,11 +27,20 @@ namespace
         return image;
     }
 
-    /** The image as the unit keeps it: whole blocks, the last one padded with zeros. */
-    juce::MemoryBlock blocksOf (const juce::MemoryBlock& image, int blocks)
+    // Compared as vectors: JUCE 7.0.5 compares two empty MemoryBlocks with memcmp on null pointers.
+    using Bytes = std::vector<juce::uint8>;
+
+    Bytes bytesOf (const juce::MemoryBlock& block)
     {
-        juce::MemoryBlock padded ((size_t) blocks * blockSize, true);
-        padded.copyFrom (image.getData(), 0, juce::jmin (image.getSize(), padded.getSize()));
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return block.isEmpty() ? Bytes() : Bytes (data, data + block.getSize());
+    }
+
+    /** The image as the unit keeps it: whole blocks, the last one padded with zeros. */
+    Bytes blocksOf (const juce::MemoryBlock& image, int blocks)
+    {
+        auto padded = bytesOf (image);
+        padded.resize ((size_t) blocks * blockSize);
         return padded;
     }
 
@@ -70,7 +79,7 @@ TEST_F (Flash, WritesTheImageAndResetsTheUnit)
         handler.reset();
 
         ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
-        EXPECT_EQ (unit->getReceivedImage(), blocksOf (image, blockCount (size)));
+        EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, blockCount (size)));
         EXPECT_EQ (unit->getRejections(), juce::StringArray());
         EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);
         EXPECT_EQ (unit->getPortName(), "Orbiq Vantor");
@@ -143,7 +152,7 @@ TEST_F (Flash, EachFaultOfTheUnitEndsAsTheProtocolSays)
         EXPECT_EQ (result.getErrorMessage(), c.result);
         EXPECT_GE (took, c.leastMs);
         EXPECT_EQ (unit->getOperatingState(), c.stateAfter);
-        EXPECT_EQ (unit->getReceivedImage(), blocksOf (image, c.blocksKept));
+        EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, c.blocksKept));
 
         forget (*unit);
     }
