@@ -21,14 +21,13 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
     centreWithSize (getWidth(), getHeight());
     setVisible (true);
     setResizable (false, false);
-    getContentComponent()->grabKeyboardFocus();
 
     // The icon is decoded once the window is up, so that it does not delay the first picture.
     juce::Component::SafePointer<MainWindow> window (this);
     juce::MessageManager::callAsync ([window]
                                      {
-                                         if (window != nullptr)
-                                             window->setIcon (SurfacePictures::windowIcon()); });
+                                         if (auto* peer = window != nullptr ? window->getPeer() : nullptr)
+                                             peer->setIcon (SurfacePictures::windowIcon()); });
 }
 
 void MainApp::MainWindow::closeButtonPressed()

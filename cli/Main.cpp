@@ -6,7 +6,8 @@
 
 namespace
 {
-const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings as the Keyloom editor would.\n"
+const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom\n"
+                             "editor would.\n"
                              "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the\n"
                              "extender (Surel, 161) in the transfer instead of the master (Vantor, 156).\n"
                              "Exit status: 0 success, 1 failure, 2 usage error.\n";
@@ -39,6 +40,12 @@ int main (int argc, char* argv[])
                       "Sends the mapping to a port or to a simulated unit",
                       {},
                       verb (runSend) });
+    app.addCommand ({ "flash",
+                      "flash (--port NAME | --simulate vantor|surel) --image FILE [--record FILE]",
+                      "Puts the unit into firmware-upgrade mode and writes the image; --record (with --simulate) writes the raw bytes "
+                      "of every MIDI message sent to the simulated unit",
+                      {},
+                      verb (runFlash) });
 
     const juce::ArgumentList args (argc, argv);
 

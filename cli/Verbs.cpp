@@ -1,5 +1,7 @@
 #include "Verbs.h"
 
+#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashProgress.h"
 #include "MappingFileIo.h"
 #include "MappingTransfer.h"
 #include "MidiPorts.h"
@@ -8,11 +10,13 @@
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
+#include "UpgradeMode.h"
 #include "VerbModel.h"
 #include "VerbOptions.h"
 
 #include <functional>
 #include <iostream>
+#include <unistd.h>
 
 namespace
 {
@@ -96,6 +100,33 @@ juce::Result simulatedModels (const VerbOptions& options, std::vector<keyloom::U
     }
 
     return models.empty() ? juce::Result::fail ("The option --simulate needs a model") : juce::Result::ok();
+}
+
+// For verbs that talk to one unit: --simulate, if given, names exactly one model.
+juce::Result oneSimulatedModel (const VerbOptions& options, const juce::String& verb, std::vector<keyloom::UnitModel>& models)
+{
+    if (! options.has ("--simulate"))
+        return juce::Result::ok();
+
+    if (auto read = simulatedModels (options, models); read.failed())
+        return read;
+
+    return models.size() == 1 ? juce::Result::ok() : juce::Result::fail (verb + " --simulate takes one model");
+}
+
+// What a unit received in blocks equals the image followed by zeros up to the block boundary.
+bool receivedImageMatches (const juce::MemoryBlock& received, const juce::MemoryBlock& image)
+{
+    const auto padded = (size_t) corvane::blockCount ((int) image.getSize()) * corvane::blockSize;
+
+    if (received.getSize() != padded || std::memcmp (received.getData(), image.getData(), image.getSize()) != 0)
+        return false;
+
+    for (auto i = image.getSize(); i < padded; ++i)
+        if (received[i] != 0)
+            return false;
+
+    return true;
 }
 
 // One line of the port list: a mark for ports the editor offers, the name, the detected product.
@@ -236,16 +267,7 @@ int runSend (const juce::ArgumentList& args)
                                        [&]
                                        { return mappingSourceOf (options, source); },
                                        [&]
-                                       {
-                                           if (! options.has ("--simulate"))
-                                               return juce::Result::ok();
-
-                                           if (auto read = simulatedModels (options, models); read.failed())
-                                               return read;
-
-                                           return models.size() == 1 ? juce::Result::ok()
-                                                                     : juce::Result::fail ("send --simulate takes one model");
-                                       } });
+                                       { return oneSimulatedModel (options, "send", models); } });
         checked.failed())
         return usageError (checked.getErrorMessage());
 
@@ -286,4 +308,118 @@ int runSend (const juce::ArgumentList& args)
         return exitFailure;
 
     return received.has_value() ? exitSuccess : failure ("The simulated unit decoded no complete mapping");
+}
+
+int runFlash (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    std::vector<keyloom::UnitModel> models;
+
+    if (auto checked = checkOptions (args,
+                                     options,
+                                     { "--port", "--simulate", "--image", "--record" },
+                                     {},
+                                     { [&]
+                                       { return options.requireOneOf ("--port", "--simulate"); },
+                                       [&]
+                                       { return options.require ("--image"); },
+                                       [&]
+                                       {
+                                           return options.has ("--record") && ! options.has ("--simulate")
+                                                      ? juce::Result::fail ("The option --record needs --simulate")
+                                                      : juce::Result::ok();
+                                       },
+                                       [&]
+                                       { return oneSimulatedModel (options, "flash", models); } });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    std::unique_ptr<keyloom::SimulatedUnit> unit;
+
+    if (! models.empty())
+    {
+        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+        unit->setRecording (true);
+    }
+
+    // Connect: the product comes from the port's name.
+    const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
+    const auto product = corvane::detectProduct (portName);
+
+    if (product == corvane::unknownProduct)
+        return failure (portName.quoted() + ": This device may be not able to be upgraded by this software.");
+
+    // The local-file check of the wizard.
+    const auto imageFile = options.fileOf ("--image");
+
+    if (! corvane::firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
+        return failure (imageFile.getFileName() + ": Not the matching firmware!");
+
+    juce::MemoryBlock image;
+
+    if (! imageFile.loadFileAsData (image))
+        return failure ("Could not read " + imageFile.getFullPathName());
+
+    std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl
+              << "Entering firmware-upgrade mode..." << std::endl;
+
+    if (! corvane::enterUpgradeMode (portName, product))
+        return failure ("The unit did not enter firmware-upgrade mode");
+
+    // Activate: the first output of a unit in upgrade mode.
+    juce::String upgradePort;
+
+    for (const auto& name : corvane::listOutputPorts (keyloom::MidiPorts::getInstance().getOutputNames()))
+    {
+        if (corvane::isUpgradeModePort (name))
+        {
+            upgradePort = name;
+            break;
+        }
+    }
+
+    if (upgradePort.isEmpty())
+        return failure ("No port of a unit in firmware-upgrade mode is listed");
+
+    FlashProgress progress (product, std::cout, isatty (STDOUT_FILENO) != 0);
+    corvane::FirmwareUpgradeComponent::MidiInputHandler handler (progress);
+    handler.openDevices (upgradePort);
+
+    if (! handler.devicesOpen())
+        return failure ("Could not open the selected MIDI input device: " + upgradePort);
+
+    std::cout << "Flashing " << imageFile.getFileName() << " (" << (int) image.getSize() << " bytes) through " << upgradePort << std::endl;
+    handler.loadFirmware (imageFile);
+    const auto result = handler.flash();
+    handler.close();
+    progress.finish();
+
+    if (unit != nullptr)
+    {
+        // The unit handles what was sent on its own threads; its last answer has already arrived.
+        unit->waitUntilIdle (unitTimeoutMs);
+
+        for (const auto& reason : unit->getRejections())
+            std::cerr << "keyloom-cli: the simulated unit rejected: " << reason << std::endl;
+
+        if (options.has ("--record"))
+        {
+            const auto record = options.fileOf ("--record");
+            const auto bytes = unit->getReceivedBytes();
+
+            if (! record.replaceWithData (bytes.getData(), bytes.getSize()))
+                return failure ("Could not write " + record.getFullPathName());
+
+            std::cout << "Wrote " << (int) bytes.getSize() << " bytes sent to the simulated unit to " << record.getFullPathName() << std::endl;
+        }
+    }
+
+    if (result.failed())
+        return failure (result.getErrorMessage());
+
+    if (unit != nullptr && ! receivedImageMatches (unit->getReceivedImage(), image))
+        return failure ("The simulated unit's received image differs from " + imageFile.getFileName());
+
+    std::cout << "Your firmware has been upgraded!" << std::endl;
+    return exitSuccess;
 }

@@ -16,6 +16,7 @@ int runPorts (const juce::ArgumentList& args);
 int runFactory (const juce::ArgumentList& args);
 int runExport (const juce::ArgumentList& args);
 int runSend (const juce::ArgumentList& args);
+int runFlash (const juce::ArgumentList& args);
 
 // Prints the message and a hint on stderr and returns exitUsage.
 int usageError (const juce::String& message);

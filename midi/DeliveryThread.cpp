@@ -49,12 +49,20 @@ void DeliveryThread::stop()
     }
 
     wakeUp.notify_one();
+    idle.notify_all();
 
     // A sink that removes its own port cannot wait for itself.
     if (std::this_thread::get_id() == thread.get_id())
         thread.detach();
     else
         thread.join();
+}
+
+bool DeliveryThread::waitUntilIdle (int timeoutMs)
+{
+    std::unique_lock<std::mutex> guard (lock);
+    return idle.wait_for (guard, std::chrono::milliseconds (timeoutMs), [this]
+                          { return stopping || (queue.empty() && ! sinkRunning); });
 }
 
 void DeliveryThread::run (std::shared_ptr<DeliveryThread> self)
@@ -73,9 +81,17 @@ void DeliveryThread::run (std::shared_ptr<DeliveryThread> self)
 
             batch = std::move (self->queue.front());
             self->queue.pop_front();
+            self->sinkRunning = true;
         }
 
         self->sink (batch);
+
+        {
+            const std::lock_guard<std::mutex> guard (self->lock);
+            self->sinkRunning = false;
+        }
+
+        self->idle.notify_all();
     }
 
     // Release what the sink captured now rather than whenever the last port handle goes.

@@ -29,6 +29,10 @@ public:
         the thread ends as soon as the sink returns. */
     void stop();
 
+    /** Waits until nothing is queued and the sink is not running; false on time-out. A batch
+        pushed from another thread meanwhile may or may not be waited for. */
+    bool waitUntilIdle (int timeoutMs);
+
 private:
     explicit DeliveryThread (Sink sink);
 
@@ -36,6 +40,8 @@ private:
 
     std::mutex lock;
     std::condition_variable wakeUp;
+    std::condition_variable idle;
+    bool sinkRunning = false;
     std::deque<MidiBatch> queue;
     bool stopping = false;
     Sink sink;

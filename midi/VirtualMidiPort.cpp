@@ -30,6 +30,11 @@ void VirtualMidiPort::remove()
     registry->remove (*port);
 }
 
+bool VirtualMidiPort::waitUntilIdle (int timeoutMs) const
+{
+    return port->delivery->waitUntilIdle (timeoutMs);
+}
+
 VirtualMidiOutput::VirtualMidiOutput (std::shared_ptr<VirtualPortRegistry> registryToUse, std::shared_ptr<VirtualPort> portToUse)
     : VirtualMidiPort (std::move (registryToUse), std::move (portToUse))
 {

@@ -28,6 +28,10 @@ public:
         thread no longer runs a callback, unless this was called from that callback. */
     void remove();
 
+    /** Waits until everything sent through the port so far has been delivered (or the port is
+        removed); false on time-out. */
+    bool waitUntilIdle (int timeoutMs) const;
+
 protected:
     VirtualMidiPort (std::shared_ptr<VirtualPortRegistry> registry, std::shared_ptr<VirtualPort> port);
 

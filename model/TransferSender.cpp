@@ -1,34 +1,7 @@
 #include "TransferSender.h"
 
 #include "MidiPorts.h"
-
-#include <thread>
-
-namespace
-{
-using Clock = std::chrono::steady_clock;
-
-// A sleep on Linux ends up to about 100 µs late (timer slack, wake-up), so the last stretch
-// before a deadline is spent yielding instead, and hundreds of short waits do not add up. A longer
-// stretch costs more than it saves on a busy machine, where a yield can give the core away.
-constexpr auto spinMargin = std::chrono::microseconds (100);
-
-void waitUntil (Clock::time_point deadline)
-{
-    for (;;)
-    {
-        const auto left = deadline - Clock::now();
-
-        if (left <= Clock::duration::zero())
-            return;
-
-        if (left > spinMargin)
-            std::this_thread::sleep_for (left - spinMargin);
-        else
-            std::this_thread::yield();
-    }
-}
-} // namespace
+#include "PreciseWait.h"
 
 void playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port)
 {
@@ -51,7 +24,7 @@ void playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port)
         }
 
         if (batch.waitAfter > std::chrono::milliseconds (0))
-            waitUntil (Clock::now() + batch.waitAfter);
+            keyloom::waitUntil (std::chrono::steady_clock::now() + batch.waitAfter);
     }
 }
 

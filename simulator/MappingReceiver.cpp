@@ -15,11 +15,6 @@ namespace
     {
         return (header.protocol == 0 || header.protocol == 1) && header.mode >= 1 && header.mode <= 4;
     }
-
-    juce::String upgradeNotSupported (const UnitMessage& command)
-    {
-        return "firmware-upgrade command for product " + juce::String (command.product) + " not supported yet";
-    }
 } // namespace
 
 void MappingReceiver::handle (const juce::MidiMessage& message, UnitContext& context)
@@ -77,7 +72,7 @@ void MappingReceiver::handleOutsideTransfer (const UnitMessage& unitMessage, con
     }
     else if (unitMessage.kind == Kind::enterUpgrade)
     {
-        context.rejected (upgradeNotSupported (unitMessage));
+        context.upgradeModeRequested (unitMessage.product);
     }
     else if (stage == Stage::idle)
     {
@@ -100,7 +95,7 @@ void MappingReceiver::handleHeader (const UnitMessage& unitMessage, const juce::
     {
         // The start message doubles as the attention message of the enter command.
         stage = Stage::idle;
-        context.rejected (upgradeNotSupported (unitMessage));
+        context.upgradeModeRequested (unitMessage.product);
     }
     else if (unitMessage.kind == Kind::attention)
     {

@@ -1,5 +1,6 @@
 #include "SimulatedUnit.h"
 #include "MappingReceiver.h"
+#include "UpgradeReceiver.h"
 #include <map>
 #include <set>
 
@@ -7,6 +8,9 @@ namespace keyloom
 {
 namespace
 {
+    // How long a port switch waits for answers already sent to reach the program.
+    constexpr int answerFlushMs = 1000;
+
     /** The name ordinals held by live units, per bus and model, so that a unit whose ports are
         renamed for a while does not lose its ordinal to a newer unit. */
     class PortOrdinals
@@ -78,17 +82,21 @@ SimulatedUnit::SimulatedUnit (UnitModel modelToUse, VirtualMidiBus& busToUse)
     , ordinal (PortOrdinals::acquire (busToUse, modelToUse))
     , handler (std::make_unique<MappingReceiver>())
 {
-    const auto name = unitPortName (model, OperatingState::normal, ordinal);
-    toProgram = bus.createInput (name);
-    fromProgram = bus.createOutput (name, [this] (const MidiBatch& batch)
-                                    { receive (batch); });
+    switchPorts (OperatingState::normal);
 }
 
 SimulatedUnit::~SimulatedUnit()
 {
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        closing = true;
+    }
+
+    lifeToken.reset();
+    ownThread.reset();
+
     // Unlist the ports before the ordinal is free again, so no newer unit can show the same name.
-    fromProgram.reset();
-    toProgram.reset();
+    switchPorts (std::nullopt);
     PortOrdinals::release (bus, model, ordinal);
 }
 
@@ -105,7 +113,66 @@ OperatingState SimulatedUnit::getOperatingState() const
 
 juce::String SimulatedUnit::getPortName() const
 {
-    return fromProgram->getName();
+    const std::lock_guard<std::mutex> guard (portLock);
+    return fromProgram != nullptr ? fromProgram->getName() : juce::String();
+}
+
+bool SimulatedUnit::waitForState (OperatingState wanted, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> guard (lock);
+    return changed.wait_for (guard, std::chrono::milliseconds (timeoutMs), [&]
+                             { return state == wanted && portsListed; });
+}
+
+void SimulatedUnit::setScheduler (Scheduler newScheduler)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    scheduler = std::move (newScheduler);
+}
+
+void SimulatedUnit::setPortSwitchDelay (int delayMs)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    portSwitchDelayMs = delayMs;
+}
+
+void SimulatedUnit::setUpgradeFaults (std::vector<UpgradeFault> faults)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    upgradeFaults = std::move (faults);
+}
+
+juce::MemoryBlock SimulatedUnit::getReceivedImage() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return receivedImage;
+}
+
+void SimulatedUnit::setRecording (bool shouldRecord)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    recording = shouldRecord;
+}
+
+juce::MemoryBlock SimulatedUnit::getReceivedBytes() const
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    return receivedBytes;
+}
+
+bool SimulatedUnit::waitUntilIdle (int timeoutMs) const
+{
+    std::shared_ptr<VirtualMidiOutput> output;
+    std::shared_ptr<VirtualMidiInput> input;
+
+    {
+        const std::lock_guard<std::mutex> guard (portLock);
+        output = fromProgram;
+        input = toProgram;
+    }
+
+    // Answers are queued while the unit handles a message, so the input is checked second.
+    return (output == nullptr || output->waitUntilIdle (timeoutMs)) && (input == nullptr || input->waitUntilIdle (timeoutMs));
 }
 
 int SimulatedUnit::getMappingCount() const
@@ -154,7 +221,21 @@ void SimulatedUnit::receive (const MidiBatch& batch)
 {
     for (const auto& message : batch.messages)
     {
-        handler->handle (message, *this);
+        {
+            const std::lock_guard<std::mutex> handlerGuard (handlerLock);
+
+            {
+                const std::lock_guard<std::mutex> guard (lock);
+
+                if (recording)
+                    receivedBytes.append (message.getRawData(), (size_t) message.getRawDataSize());
+            }
+
+            handler->handle (message, *this);
+
+            if (nextHandler != nullptr)
+                handler = std::move (nextHandler);
+        }
 
         {
             const std::lock_guard<std::mutex> guard (lock);
@@ -188,6 +269,151 @@ void SimulatedUnit::rejected (const juce::String& reason)
     }
 
     report (" refused: " + reason);
+}
+
+void SimulatedUnit::upgradeModeRequested (int product)
+{
+    if (product != productIdOf (model))
+    {
+        rejected ("firmware-upgrade command for product " + juce::String (product) + " is not for this " + modelName (model) + " ("
+                  + juce::String (productIdOf (model)) + ")");
+        return;
+    }
+
+    int delayMs = 0;
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        nextHandler = std::make_unique<UpgradeReceiver> (upgradeFaults);
+        delayMs = portSwitchDelayMs;
+    }
+
+    report (" enters firmware-upgrade mode");
+    schedule (0, [this]
+              { switchPorts (std::nullopt); });
+    schedule (delayMs, [this]
+              { switchPorts (OperatingState::firmwareUpgrade); });
+}
+
+void SimulatedUnit::answer (int note, int velocity, int delayMs)
+{
+    const juce::MidiMessage message (0x9f, note, velocity);
+
+    if (delayMs <= 0)
+        sendToProgram (message);
+    else
+        schedule (delayMs, [this, message]
+                  { sendToProgram (message); });
+}
+
+void SimulatedUnit::sendToProgram (const juce::MidiMessage& message)
+{
+    std::shared_ptr<VirtualMidiInput> input;
+
+    {
+        const std::lock_guard<std::mutex> guard (portLock);
+        input = toProgram;
+    }
+
+    if (input != nullptr)
+        input->send (message);
+}
+
+void SimulatedUnit::imageErased()
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    receivedImage.reset();
+}
+
+void SimulatedUnit::blockWritten (const juce::uint8* bytes, int size)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+    receivedImage.append (bytes, (size_t) size);
+}
+
+void SimulatedUnit::leaveUpgradeMode (int afterMs)
+{
+    nextHandler = std::make_unique<MappingReceiver>();
+    report (" leaves firmware-upgrade mode");
+    schedule (afterMs, [this]
+              { switchPorts (OperatingState::normal); });
+}
+
+void SimulatedUnit::removePorts()
+{
+    schedule (0, [this]
+              { switchPorts (std::nullopt); });
+}
+
+void SimulatedUnit::schedule (int delayMs, std::function<void()> action)
+{
+    const std::lock_guard<std::mutex> guard (lock);
+
+    if (closing)
+        return;
+
+    auto guarded = [alive = std::weak_ptr<int> (lifeToken), action = std::move (action)]
+    {
+        if (! alive.expired())
+            action();
+    };
+
+    if (scheduler)
+        scheduler (delayMs, std::move (guarded));
+    else
+        ownThread->schedule (delayMs, std::move (guarded));
+}
+
+void SimulatedUnit::switchPorts (std::optional<OperatingState> newState)
+{
+    std::shared_ptr<VirtualMidiInput> oldInput;
+    std::shared_ptr<VirtualMidiOutput> oldOutput;
+
+    {
+        const std::lock_guard<std::mutex> guard (portLock);
+        oldInput = std::move (toProgram);
+        oldOutput = std::move (fromProgram);
+    }
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        portsListed = false;
+    }
+
+    // What the unit has handled so far may have queued answers: they go out before the port goes.
+    if (oldOutput != nullptr)
+    {
+        oldOutput->waitUntilIdle (answerFlushMs);
+        oldOutput->remove();
+    }
+
+    if (oldInput != nullptr)
+    {
+        oldInput->waitUntilIdle (answerFlushMs);
+        oldInput->remove();
+    }
+
+    if (! newState.has_value())
+        return;
+
+    const auto name = unitPortName (model, *newState, ordinal);
+    auto input = std::shared_ptr<VirtualMidiInput> (bus.createInput (name));
+    auto output = std::shared_ptr<VirtualMidiOutput> (bus.createOutput (name, [this] (const MidiBatch& batch)
+                                                                        { receive (batch); }));
+
+    {
+        const std::lock_guard<std::mutex> guard (portLock);
+        toProgram = std::move (input);
+        fromProgram = std::move (output);
+    }
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        state = *newState;
+        portsListed = true;
+    }
+
+    changed.notify_all();
 }
 
 void SimulatedUnit::setReporter (Reporter newReporter)

@@ -17,6 +17,22 @@ public:
 
     /** Something was refused; reason is short and names what was wrong. */
     virtual void rejected (const juce::String& reason) = 0;
+
+    /** The command to enter firmware-upgrade mode arrived, for the given product number. */
+    virtual void upgradeModeRequested (int product) = 0;
+
+    /** Sends the Note On 9F note velocity to the program, after delayMs. */
+    virtual void answer (int note, int velocity, int delayMs) = 0;
+
+    /** Firmware-upgrade mode: the image so far is erased, or one more block is written. */
+    virtual void imageErased() = 0;
+    virtual void blockWritten (const juce::uint8* bytes, int size) = 0;
+
+    /** Firmware-upgrade mode: leave it after afterMs and return to normal operation. */
+    virtual void leaveUpgradeMode (int afterMs) = 0;
+
+    /** The unit's ports disappear for good, as when its cable is pulled. */
+    virtual void removePorts() = 0;
 };
 
 /** The unit's behaviour in one operating state. A unit holds one handler at a time and feeds it

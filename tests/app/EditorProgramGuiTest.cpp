@@ -122,8 +122,12 @@ TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
         << "the unit did not print the mapping the editor holds\n"
         << keyloom.describe();
 
-    pressKey (alert, "Return");
-    waitForDialogToClose ("Send Mapping", keyloom);
+    // A key pressed before the box has taken the focus is lost: press again until it closes.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                pressKey (alert, "Return");
+                                return findWindows ("^Send Mapping$", keyloom.getPid()).isEmpty(); },
+                            10000));
     pressKey (window, "Escape");
     expectCleanExit (keyloom);
 }

@@ -112,9 +112,12 @@ TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUn
     EXPECT_TRUE (keyloom.describe().contains ("\"banjo\" is not a unit")) << keyloom.describe();
     EXPECT_FALSE (keyloom.describe().contains ("Simulated unit attached")) << keyloom.describe();
 
-    pressKey (alert, "Return");
+    // A key pressed before the box has taken the focus is lost, as it would be for a user: press
+    // again until it closes.
     EXPECT_TRUE (waitUntil ([&]
-                            { return findWindows ("^No simulated unit$", keyloom.getPid()).isEmpty(); },
+                            {
+                                pressKey (alert, "Return");
+                                return findWindows ("^No simulated unit$", keyloom.getPid()).isEmpty(); },
                             5000));
     pressKey (window, "Escape");
     expectCleanExit (keyloom);

@@ -5,6 +5,7 @@
 #include "MidiRecorder.h"
 #include "OrbiqPlus.h"
 #include "SimulatedUnit.h"
+#include "UpgradePackets.h"
 
 #include <gtest/gtest.h>
 
@@ -117,6 +118,10 @@ TEST_F (CliTest, UsageErrorsExitWithTwoAndSayWhyOnStderr)
         { "send", "--simulate", "vantor" },
         { "ports", "--simulate", "nokia" },
         { "ports", "--simulate" },
+        { "flash", "--simulate", "vantor" },
+        { "flash", "--image", out },
+        { "flash", "--port", "Orbiq Vantor", "--image", out, "--record", out },
+        { "flash", "--simulate", "vantor,surel", "--image", out },
     };
 
     for (const auto& args : cases)
@@ -283,6 +288,25 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
     }
 
     EXPECT_TRUE (folderOut.isDirectory()) << "an empty folder used to be replaced by the file";
+
+    const struct
+    {
+        juce::StringArray args;
+        const char* message;
+    } flashCases[] = {
+        { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") }, "vantor_fw.bin: Not the matching firmware!" },
+        { { "flash", "--simulate", "vantor", "--image", pathIn ("vantor_fw.bin") }, "Could not read " },
+        { { "flash", "--port", "Midi Through", "--image", pathIn ("vantor_fw.bin") }, "This device may be not able to be upgraded by this software." },
+    };
+
+    for (const auto& c : flashCases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runCli (c.args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_TRUE (run.err.contains (c.message)) << run.err;
+    }
 }
 
 TEST_F (CliTest, ExportNeverWritesOverTheMappingItReads)
@@ -350,4 +374,51 @@ TEST_F (CliTest, PortsListsSimulatedUnitsWithTheirMarkAndProduct)
         EXPECT_TRUE (list.contains ("  * Orbiq Vantor  [Vantor 156]\n")) << run.out;
         EXPECT_TRUE (list.contains ("  * Orbiq Surel  [Surel 161]\n")) << run.out;
     }
+}
+
+TEST_F (CliTest, FlashWritesTheImageToASimulatedUnitAndRecordsWhatItSent)
+{
+    const auto image = fileIn ("vantor_fw_1025.bin");
+    juce::MemoryBlock imageBytes (1025);
+
+    for (int i = 0; i < 1025; ++i)
+        imageBytes[i] = (char) (i * 17 + 3);
+
+    ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
+
+    const auto run = runCli ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", pathIn ("out.raw") });
+    ASSERT_EQ (run.exitCode, 0) << run.err;
+    EXPECT_TRUE (run.out.startsWith ("Vantor (156) on Orbiq Vantor\n")) << run.out;
+    EXPECT_TRUE (run.out.contains ("through Corvane firmware upgrade\n")) << run.out;
+    EXPECT_TRUE (run.out.endsWith ("Your firmware has been upgraded!\n")) << run.out;
+
+    // On the unit's normal port the enter command, then on its upgrade-mode port the packets.
+    juce::MemoryBlock expected;
+    const auto add = [&expected] (const juce::MidiMessage& m)
+    { expected.append (m.getRawData(), (size_t) m.getRawDataSize()); };
+    const auto addPacket = [&add] (const auto& packet)
+    {
+        for (auto byte : packet)
+            add (corvane::nibbleNote (byte));
+    };
+
+    add (corvane::attentionMessage());
+    add (corvane::enterCommands (corvane::vantorProduct).front());
+
+    for (auto [command, argument] : { std::pair (corvane::UpgradeCommand::connect, 0x00), std::pair (corvane::UpgradeCommand::erase, 0x70) })
+    {
+        add (corvane::attentionMessage());
+        addPacket (corvane::commandPacket (command, (juce::uint8) argument));
+    }
+
+    for (int block = 0; block < 3; ++block)
+        addPacket (corvane::dataPacket (static_cast<const juce::uint8*> (imageBytes.getData()), 1025, block, (juce::uint8) block));
+
+    add (corvane::attentionMessage());
+    addPacket (corvane::commandPacket (corvane::UpgradeCommand::reset, 0x00));
+
+    juce::MemoryBlock recorded;
+    ASSERT_TRUE (fileIn ("out.raw").loadFileAsData (recorded));
+    EXPECT_EQ (recorded.getSize(), expected.getSize());
+    EXPECT_TRUE (recorded == expected);
 }

@@ -17,6 +17,14 @@ namespace
 
         void mappingReceived (const ReceivedMapping& mapping) override { mappings.push_back (mapping); }
         void rejected (const juce::String& reason) override { reasons.add (reason); }
+        void upgradeModeRequested (int product) override { reasons.add ("enter command for product " + juce::String (product)); }
+
+        // Only the upgrade-mode handler does these.
+        void answer (int, int, int) override { ADD_FAILURE(); }
+        void imageErased() override { ADD_FAILURE(); }
+        void blockWritten (const juce::uint8*, int) override { ADD_FAILURE(); }
+        void leaveUpgradeMode (int) override { ADD_FAILURE(); }
+        void removePorts() override { ADD_FAILURE(); }
 
         MappingReceiver receiver;
         std::vector<ReceivedMapping> mappings;
@@ -127,8 +135,8 @@ TEST (MappingReceiver, RefusesBrokenTransfersAndRecoversForTheNext)
         { "header with mode 0", withReplaced (good, headerAt, headerMessage (156, 0, 0)), { "header with invalid protocol 0 or mode 0" } },
         { "header with mode 5", withReplaced (good, headerAt, headerMessage (161, 1, 5)), { "header with invalid protocol 1 or mode 5" } },
         { "lone SysEx start byte", { bytes ({ 0xf0 }) }, { "F0 outside a transfer" } },
-        { "enter-upgrade command", { startMessage(), enterUpgradeMessage (156) }, { "firmware-upgrade command for product 156 not supported yet" } },
-        { "enter-upgrade command among the records", withInserted (good, firstRecordByteAt + 50, enterUpgradeMessage (161)), { "cut short after 50 of 588 record bytes by F0 1D 03 01 21 00 7F 7F F7", "firmware-upgrade command for product 161 not supported yet" } },
+        { "enter-upgrade command", { startMessage(), enterUpgradeMessage (156) }, { "enter command for product 156" } },
+        { "enter-upgrade command among the records", withInserted (good, firstRecordByteAt + 50, enterUpgradeMessage (161)), { "cut short after 50 of 588 record bytes by F0 1D 03 01 21 00 7F 7F F7", "enter command for product 161" } },
     };
 
     for (const auto& c : cases)

@@ -213,7 +213,8 @@ TEST_F (Unit, KeepsOnlyTheLatestRejections)
     constexpr int sent = SimulatedUnit::keptRejections + 5;
     Messages commands;
 
-    for (int product = 0; product < sent; ++product)
+    // Enter commands for products that are not the unit's own (156), so each one is refused.
+    for (int product = 1000; product < 1000 + sent; ++product)
         commands.push_back (enterUpgradeMessage (product));
 
     send (unit.getPortName(), commands, commands.size());
@@ -221,7 +222,7 @@ TEST_F (Unit, KeepsOnlyTheLatestRejections)
 
     const auto rejections = unit.getRejections();
     ASSERT_EQ (rejections.size(), SimulatedUnit::keptRejections);
-    EXPECT_TRUE (rejections[0].contains ("product 5 ")) << rejections[0];
-    EXPECT_TRUE (rejections[rejections.size() - 1].contains ("product " + juce::String (sent - 1) + " ")) << rejections[rejections.size() - 1];
+    EXPECT_TRUE (rejections[0].contains ("product 1005 ")) << rejections[0];
+    EXPECT_TRUE (rejections[rejections.size() - 1].contains ("product " + juce::String (1000 + sent - 1) + " ")) << rejections[rejections.size() - 1];
 }
 } // namespace keyloom::test

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "UpgradeOwner.h"
+
+#include <ostream>
+
+// Shows a flash's progress on a stream: on a terminal one line redrawn in place (bar, percent,
+// blocks, status), otherwise plain lines, one per status, per tenth of the way and for the last block.
+class FlashProgress final : public corvane::UpgradeOwner
+{
+public:
+    FlashProgress (corvane::ProductId product, std::ostream& out, bool isTerminal);
+
+    corvane::ProductId getCurrentProduct() const override;
+    void setProgress (int step, int done, int total) override;
+    void setStatusText (const juce::String& text) override;
+
+    // Ends a bar still drawn in place.
+    void finish();
+
+private:
+    void drawBar();
+
+    const corvane::ProductId product;
+    std::ostream& out;
+    const bool isTerminal;
+
+    int done = 0, total = 0;
+    juce::String status;
+    bool barShown = false;
+    int lastTenth = -1;
+};

@@ -1,0 +1,285 @@
+#include "FirmwareUpgradeMidiInputHandler.h"
+#include "MessageLoopClock.h"
+#include "MidiRecorder.h"
+#include "UpgradeTestSupport.h"
+
+namespace corvane::test
+{
+namespace
+{
+    using keyloom::OperatingState;
+    using keyloom::UnitModel;
+    using keyloom::UpgradeFault;
+    using Handler = FirmwareUpgradeComponent::MidiInputHandler;
+    using Step = UpgradeFault::Step;
+    using Kind = UpgradeFault::Kind;
+
+    const juce::String powerOffText = "Your firmware has been upgraded! Power off your unit and wait for 5 seconds, then turn back on for "
+                                      "changes to take effect";
+
+    juce::MemoryBlock imageOf (int size)
+    {
+        juce::MemoryBlock image ((size_t) size);
+
+        for (int i = 0; i < size; ++i)
+            image[i] = (char) (i * 13 + i / 512 + 1);
+
+        return image;
+    }
+
+    // Compared as vectors: JUCE 7.0.5 compares two empty MemoryBlocks with memcmp on null pointers.
+    using Bytes = std::vector<juce::uint8>;
+
+    Bytes bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return block.isEmpty() ? Bytes() : Bytes (data, data + block.getSize());
+    }
+
+    /** The image as the unit keeps it: whole blocks, the last one padded with zeros. */
+    Bytes blocksOf (const juce::MemoryBlock& image, int blocks)
+    {
+        auto padded = bytesOf (image);
+        padded.resize ((size_t) blocks * blockSize);
+        return padded;
+    }
+
+    struct Flash : public SimulatedUnits
+    {
+        RecordingOwner owner;
+
+        /** A unit in upgrade mode and a handler on its ports. */
+        std::unique_ptr<keyloom::SimulatedUnit> unitInUpgradeMode (std::vector<UpgradeFault> faults, std::unique_ptr<Handler>& handler)
+        {
+            auto unit = makeUnit (UnitModel::vantor, std::move (faults));
+            EXPECT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
+            handler = std::make_unique<Handler> (owner, environment);
+            handler->openDevices (unit->getPortName());
+            EXPECT_TRUE (handler->devicesOpen());
+            return unit;
+        }
+    };
+} // namespace
+
+TEST_F (Flash, WritesTheImageAndResetsTheUnit)
+{
+    // The last size takes 257 blocks, so the sequence number wraps; it runs without pacing, which
+    // only costs time on the simulated clock.
+    for (int size : { 512, 1025, 256 * blockSize + 1 })
+    {
+        SCOPED_TRACE (size);
+        owner = {};
+        environment.pacing = size < 256 * blockSize;
+        std::unique_ptr<Handler> handler;
+        auto unit = unitInUpgradeMode ({}, handler);
+        const auto image = imageOf (size);
+        handler->loadFirmware (image);
+
+        const auto result = handler->flash();
+        handler.reset();
+
+        ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+        EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, blockCount (size)));
+        EXPECT_EQ (unit->getRejections(), juce::StringArray());
+        EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);
+        EXPECT_EQ (unit->getPortName(), "Orbiq Vantor");
+        EXPECT_EQ (owner.statuses, juce::StringArray ({ "Connecting...", "Erasing...", "Installing...", "Resetting..." }));
+
+        // Progress runs from 0 to the image's size, of size + 3, in the Upgrade step.
+        ASSERT_FALSE (owner.progress.empty());
+        EXPECT_EQ (owner.progress.front().done, 0);
+        EXPECT_EQ (owner.progress.back().done, size);
+
+        for (size_t i = 1; i < owner.progress.size(); ++i)
+            EXPECT_GT (owner.progress[i].done, owner.progress[i - 1].done);
+
+        for (const auto& p : owner.progress)
+            EXPECT_TRUE (p.step == 4 && p.total == size + 3);
+
+        forget (*unit);
+    }
+}
+
+TEST_F (Flash, EachFaultOfTheUnitEndsAsTheProtocolSays)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<UpgradeFault> faults;
+        juce::String result; // empty: success
+        OperatingState stateAfter;
+        int blocksKept;
+        juce::int64 leastMs; // simulated time the flash must at least take
+    } cases[] = {
+        { "no answer to connect", { { Step::connect, Kind::silence } }, "Could not connect to hardware", OperatingState::firmwareUpgrade, 0, 4950 },
+        { "error reply to connect", { { Step::connect, Kind::errorReply } }, "Could not connect to hardware", OperatingState::firmwareUpgrade, 0, 4950 },
+        { "connect answered after 6 s", { { Step::connect, Kind::delayedReply, 0, 6000 } }, "Could not connect to hardware", OperatingState::firmwareUpgrade, 0, 4950 },
+        { "no answer to erase", { { Step::erase, Kind::silence } }, "", OperatingState::normal, 3, 4950 },
+        { "erase answered after 4 s", { { Step::erase, Kind::delayedReply, 0, 4000 } }, "", OperatingState::normal, 3, 4000 },
+        { "error reply to erase", { { Step::erase, Kind::errorReply } }, "Could not write new firmware", OperatingState::firmwareUpgrade, 0, 4950 + 9900 },
+        { "no answer to block 1", { { Step::block, Kind::silence, 1 } }, "Could not write new firmware", OperatingState::firmwareUpgrade, 2, 9900 },
+        { "error reply to block 2", { { Step::block, Kind::errorReply, 2 } }, "Could not write new firmware", OperatingState::firmwareUpgrade, 2, 9900 },
+        { "block 1 answered after 7 s", { { Step::block, Kind::delayedReply, 1, 7000 } }, "", OperatingState::normal, 3, 7000 },
+        { "block 0 answered after 10 s", { { Step::block, Kind::delayedReply, 0, 10000 } }, "Could not write new firmware", OperatingState::firmwareUpgrade, 1, 9900 },
+        { "ports vanish at block 1", { { Step::block, Kind::portsVanish, 1 } }, "Could not write new firmware", OperatingState::firmwareUpgrade, 1, 9900 },
+        { "error reply to reset", { { Step::reset, Kind::errorReply } }, powerOffText, OperatingState::firmwareUpgrade, 3, 0 },
+        { "no answer to reset", { { Step::reset, Kind::silence } }, "", OperatingState::normal, 3, 4950 },
+        { "reset answered after 3 s", { { Step::reset, Kind::delayedReply, 0, 3000 } }, "", OperatingState::normal, 3, 3000 },
+        // An error reply before the reset's must not be taken for the reset's answer.
+        { "error replies before the answers, reset answered late", { { Step::connect, Kind::errorBeforeReply }, { Step::erase, Kind::errorBeforeReply }, { Step::block, Kind::errorBeforeReply, 2 }, { Step::reset, Kind::delayedReply, 0, 100 } }, "", OperatingState::normal, 3, 100 },
+    };
+
+    const auto image = imageOf (1025);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::unique_ptr<Handler> handler;
+        auto unit = unitInUpgradeMode (c.faults, handler);
+        handler->loadFirmware (image);
+        const auto start = clock.now();
+
+        const auto result = handler->flash();
+        const auto took = clock.now() - start;
+
+        // The sequence leaves no flag behind for the next attempt.
+        for (auto flag : { Handler::Reply::connected, Handler::Reply::erased, Handler::Reply::blockWritten, Handler::Reply::resetDone, Handler::Reply::error })
+            EXPECT_FALSE (handler->hasReply (flag)) << (int) flag;
+
+        handler.reset();
+        clock.pump (1000); // lets a unit that answered late finish its reset
+
+        EXPECT_EQ (result.getErrorMessage(), c.result);
+        EXPECT_GE (took, c.leastMs);
+        EXPECT_EQ (unit->getOperatingState(), c.stateAfter);
+        EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, c.blocksKept));
+
+        forget (*unit);
+    }
+}
+
+TEST_F (Flash, RefusesImagesOfTheWrongSizeBeforeSendingAnything)
+{
+    for (int size : { 0, 511, imageSizeLimit })
+    {
+        SCOPED_TRACE (size);
+        std::unique_ptr<Handler> handler;
+        auto unit = unitInUpgradeMode ({}, handler);
+        const auto handled = unit->getMessageCount();
+        handler->loadFirmware (imageOf (size));
+
+        EXPECT_EQ (handler->flash().getErrorMessage(), "Firmware exception!");
+        clock.pump (100);
+        EXPECT_EQ (unit->getMessageCount(), handled);
+        forget (*unit);
+    }
+}
+
+TEST_F (Flash, ReadsTheImageFile)
+{
+    const juce::TemporaryFile file ("vantor_fw.bin");
+    const auto image = imageOf (1025);
+    ASSERT_TRUE (file.getFile().replaceWithData (image.getData(), image.getSize()));
+
+    Handler handler (owner, environment);
+    handler.loadFirmware (file.getFile());
+    EXPECT_EQ (handler.getImageSize(), 1025);
+    EXPECT_EQ (handler.getFirmwareFile(), file.getFile());
+
+    handler.loadFirmware (file.getFile().getSiblingFile ("missing.bin"));
+    EXPECT_EQ (handler.getImageSize(), 0);
+}
+
+TEST_F (Flash, NeedsBothPortsOpen)
+{
+    keyloom::MidiRecorder outputOnly (bus, "Output only");
+    const auto inputOnly = bus.createInput ("Input only");
+
+    const struct
+    {
+        juce::String port, result;
+    } cases[] = {
+        { "Output only", "No MIDI input device is open" },
+        { "Input only", "No MIDI output device is open" },
+        { "Nothing", "No MIDI input device is open" },
+    };
+
+    for (const auto& c : cases)
+    {
+        Handler handler (owner, environment);
+        handler.loadFirmware (imageOf (1025));
+        handler.openDevices (c.port);
+        EXPECT_FALSE (handler.devicesOpen());
+        EXPECT_EQ (handler.flash().getErrorMessage(), c.result) << c.port;
+    }
+
+    EXPECT_TRUE (outputOnly.getMessages().empty());
+}
+
+TEST_F (Flash, OnlyNoteOnsOnChannel16AreReplies)
+{
+    using Reply = Handler::Reply;
+
+    const struct
+    {
+        std::vector<juce::uint8> bytes;
+        std::optional<Reply> reply;
+    } cases[] = {
+        { { 0x9f, 0x7f, 0x01 }, Reply::connected },
+        { { 0x9f, 0x00, 0x40 }, Reply::erased },
+        { { 0x9f, 0x01, 0x00 }, Reply::blockWritten },
+        { { 0x9f, 0x02, 0x01 }, Reply::resetDone },
+        { { 0x9f, 0x01, 0x7f }, Reply::error },
+        { { 0x9f, 0x33, 0x7f }, Reply::error },
+        { { 0x9f, 0x03, 0x01 }, std::nullopt },
+        { { 0x9e, 0x7f, 0x01 }, std::nullopt }, // channel 15
+        { { 0x8f, 0x7f, 0x01 }, std::nullopt }, // Note Off
+        { { 0x8f, 0x01, 0x7f }, std::nullopt },
+        { { 0xbf, 0x7f, 0x7f }, std::nullopt },
+        { { 0xf0, 0x9f, 0x7f, 0xf7 }, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        Handler handler (owner, environment);
+        handler.handleIncomingMidiMessage (nullptr, juce::MidiMessage (c.bytes.data(), (int) c.bytes.size()));
+
+        for (auto reply : { Reply::connected, Reply::erased, Reply::blockWritten, Reply::resetDone, Reply::error })
+            EXPECT_EQ (handler.hasReply (reply), c.reply == reply) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size()) << " flag " << (int) reply;
+    }
+}
+
+// The one test on the real clock: the unit never answers, and the flash gives up after the
+// connect budget while the message loop keeps running.
+TEST (FlashInRealTime, GivesUpConnectingAfterAboutFiveSeconds)
+{
+    keyloom::VirtualMidiBus bus;
+    keyloom::MidiPorts ports { { &bus } };
+    MessageLoopClock clock;
+    const UpgradeEnvironment environment { ports, clock, true };
+    RecordingOwner owner;
+
+    keyloom::SimulatedUnit unit (UnitModel::vantor, bus);
+    unit.setPortSwitchDelay (50);
+    unit.setUpgradeFaults ({ { Step::connect, Kind::silence } });
+    ASSERT_TRUE (enterUpgradeMode (unit.getPortName(), vantorProduct, {}, environment));
+
+    Handler handler (owner, environment);
+    handler.openDevices (unit.getPortName());
+    handler.loadFirmware (imageOf (1025));
+
+    int messagesDispatched = 0;
+    juce::MessageManager::callAsync ([&]
+                                     { ++messagesDispatched; });
+
+    const auto start = juce::Time::getMillisecondCounterHiRes();
+    const auto result = handler.flash();
+    const auto took = juce::Time::getMillisecondCounterHiRes() - start;
+
+    EXPECT_EQ (result.getErrorMessage(), "Could not connect to hardware");
+    EXPECT_GE (took, 4950.0);
+    EXPECT_LT (took, 8000.0);
+    EXPECT_EQ (messagesDispatched, 1);
+    EXPECT_EQ (unit.getOperatingState(), OperatingState::firmwareUpgrade);
+}
+} // namespace corvane::test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "MidiPorts.h"
+#include "SimulatedClock.h"
+#include "SimulatedUnit.h"
+#include "UpgradeEnvironment.h"
+#include "UpgradeMode.h"
+#include "UpgradeOwner.h"
+
+#include <gtest/gtest.h>
+
+namespace corvane::test
+{
+constexpr int waitMs = 5000;
+
+/** Keeps what the flashing sequence shows. */
+struct RecordingOwner : public UpgradeOwner
+{
+    ProductId getCurrentProduct() const override { return product; }
+    void setProgress (int step, int done, int total) override { progress.push_back ({ step, done, total }); }
+    void setStatusText (const juce::String& text) override { statuses.add (text); }
+
+    struct Progress
+    {
+        int step, done, total;
+    };
+
+    ProductId product = vantorProduct;
+    std::vector<Progress> progress;
+    juce::StringArray statuses;
+};
+
+/** Simulated units on a private bus, whose delays, like the upgrader's waits, run on a simulated
+    clock. */
+struct SimulatedUnits : public ::testing::Test
+{
+    keyloom::VirtualMidiBus bus;
+    keyloom::MidiPorts ports { { &bus } };
+    std::vector<keyloom::SimulatedUnit*> units;
+    SimulatedClock clock { [this]
+                           {
+                               for (auto* unit : units)
+                                   ASSERT_TRUE (unit->waitUntilIdle (waitMs));
+                           } };
+    UpgradeEnvironment environment { ports, clock, true };
+
+    std::unique_ptr<keyloom::SimulatedUnit> makeUnit (keyloom::UnitModel model, std::vector<keyloom::UpgradeFault> faults = {})
+    {
+        auto unit = std::make_unique<keyloom::SimulatedUnit> (model, bus);
+        unit->setScheduler (clock.scheduler());
+        unit->setUpgradeFaults (std::move (faults));
+        units.push_back (unit.get());
+        return unit;
+    }
+
+    /** Unlists a unit that the test destroys before its end. */
+    void forget (const keyloom::SimulatedUnit& unit)
+    {
+        units.erase (std::remove (units.begin(), units.end(), &unit), units.end());
+    }
+};
+} // namespace corvane::test

@@ -1,0 +1,254 @@
+#include "FirmwareUpgradeMidiInputHandler.h"
+
+#include "MidiPorts.h"
+
+namespace corvane
+{
+namespace
+{
+    constexpr int flashStep = 4; // the wizard's Upgrade step
+    constexpr int replyStatus = 0x9f; // Note On, channel 16
+    constexpr int errorVelocity = 0x7f;
+
+    const char* const powerOffText = "Your firmware has been upgraded! Power off your unit and wait for 5 seconds, then turn back "
+                                     "on for changes to take effect";
+} // namespace
+
+using Handler = FirmwareUpgradeComponent::MidiInputHandler;
+
+Handler::MidiInputHandler (UpgradeOwner& ownerToUse, const UpgradeEnvironment& environmentToUse)
+    : owner (ownerToUse)
+    , environment (environmentToUse)
+    , product (ownerToUse.getCurrentProduct())
+{
+}
+
+Handler::~MidiInputHandler()
+{
+    close();
+}
+
+void Handler::openDevices (const juce::String& portName)
+{
+    close();
+
+    input = environment.ports.openInput (portName, [this] (const juce::MidiMessage& message)
+                                         { handleIncomingMidiMessage (nullptr, message); });
+    output = environment.ports.openOutput (portName);
+
+    if (input != nullptr)
+        input->start();
+}
+
+bool Handler::devicesOpen() const
+{
+    return input != nullptr && output != nullptr;
+}
+
+void Handler::close()
+{
+    if (input != nullptr)
+        input->stop();
+
+    input.reset();
+    output.reset();
+}
+
+void Handler::loadFirmware (const juce::File& file)
+{
+    image.reset();
+    firmwareFile = file;
+
+    juce::MemoryBlock data;
+
+    if (file.loadFileAsData (data))
+        image = std::move (data);
+}
+
+void Handler::loadFirmware (juce::MemoryBlock newImage)
+{
+    image = std::move (newImage);
+}
+
+int Handler::getImageSize() const
+{
+    return (int) juce::jmin (image.getSize(), (size_t) std::numeric_limits<int>::max());
+}
+
+const juce::File& Handler::getFirmwareFile() const
+{
+    return firmwareFile;
+}
+
+ProductId Handler::getProduct() const
+{
+    return product;
+}
+
+bool Handler::hasReply (Reply reply) const
+{
+    return replies[(size_t) reply].load();
+}
+
+void Handler::clearReplies()
+{
+    for (auto& flag : replies)
+        flag = false;
+}
+
+bool Handler::waitForReply (Reply reply, int budgetMs)
+{
+    auto& flag = flagOf (reply);
+    return environment.clock.pumpUntil ([&flag]
+                                        { return flag.load(); },
+                                        budgetMs);
+}
+
+void Handler::reportProgress (int done)
+{
+    owner.setProgress (flashStep, done, getImageSize() + 3);
+}
+
+void Handler::send (const juce::MidiMessage& message)
+{
+    output->sendMessageNow (message);
+
+    if (environment.pacing && ++messagesSincePause == 2)
+    {
+        messagesSincePause = 0;
+        environment.clock.pump (1);
+    }
+}
+
+void Handler::sendPacket (const juce::uint8* bytes, int size)
+{
+    for (int i = 0; i < size; ++i)
+        send (nibbleNote (bytes[i]));
+}
+
+void Handler::sendCommand (UpgradeCommand command, juce::uint8 argument)
+{
+    const auto packet = commandPacket (command, argument);
+    send (attentionMessage());
+    sendPacket (packet.data(), (int) packet.size());
+}
+
+juce::Result Handler::flash()
+{
+    if (input == nullptr)
+        return juce::Result::fail ("No MIDI input device is open");
+
+    if (output == nullptr)
+        return juce::Result::fail ("No MIDI output device is open");
+
+    const auto size = getImageSize();
+
+    if (image.getSize() < (size_t) minImageSize || image.getSize() >= (size_t) imageSizeLimit)
+    {
+        clearReplies();
+        return juce::Result::fail ("Firmware exception!");
+    }
+
+    clearReplies();
+    messagesSincePause = 0;
+    reportProgress (0);
+    owner.setStatusText ("Connecting...");
+
+    sendCommand (UpgradeCommand::connect, 0x00);
+
+    if (! waitForReply (Reply::connected, connectBudgetMs))
+    {
+        clearReplies();
+        return juce::Result::fail ("Could not connect to hardware");
+    }
+
+    environment.clock.pump (0);
+    reportProgress (1);
+    owner.setStatusText ("Erasing...");
+
+    sendCommand (UpgradeCommand::erase, eraseModeByte (product));
+
+    // A unit may erase without saying so; the blocks' replies tell whether writing works.
+    if (! waitForReply (Reply::erased, eraseBudgetMs))
+        clearReplies();
+
+    environment.clock.pump (0);
+    reportProgress (2);
+    owner.setStatusText ("Installing...");
+
+    const auto* bytes = static_cast<const juce::uint8*> (image.getData());
+
+    for (int block = 0; block < blockCount (size); ++block)
+    {
+        const auto packet = dataPacket (bytes, size, block, (juce::uint8) block);
+        flagOf (Reply::blockWritten) = false;
+        sendPacket (packet.data(), (int) packet.size());
+
+        if (! waitForReply (Reply::blockWritten, blockBudgetMs))
+        {
+            clearReplies();
+            return juce::Result::fail ("Could not write new firmware");
+        }
+
+        // The last block's position passes the image's end; progress stops at the image's size.
+        reportProgress (juce::jmin ((block + 1) * blockSize, size));
+    }
+
+    environment.clock.pump (0);
+    owner.setStatusText ("Resetting...");
+
+    // An error reply to an earlier packet must not be taken for the unit's answer to the reset.
+    flagOf (Reply::resetDone) = false;
+    flagOf (Reply::error) = false;
+    sendCommand (UpgradeCommand::reset, 0x00);
+
+    environment.clock.pumpUntil ([this]
+                                 { return hasReply (Reply::resetDone) || hasReply (Reply::error); },
+                                 resetBudgetMs);
+
+    const auto resetRefused = hasReply (Reply::error) && ! hasReply (Reply::resetDone);
+    clearReplies();
+
+    if (resetRefused)
+        return juce::Result::fail (powerOffText);
+
+    // Silence after the reset counts as success: the unit may restart before it answers.
+    environment.clock.pump (0);
+    return juce::Result::ok();
+}
+
+void Handler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+{
+    if (message.getRawDataSize() < 3)
+        return;
+
+    const auto* data = message.getRawData();
+
+    if (data[0] != replyStatus)
+        return;
+
+    if (data[2] == errorVelocity)
+    {
+        flagOf (Reply::error) = true;
+        return;
+    }
+
+    switch (data[1])
+    {
+        case (int) UpgradeCommand::connect:
+            flagOf (Reply::connected) = true;
+            break;
+        case (int) UpgradeCommand::erase:
+            flagOf (Reply::erased) = true;
+            break;
+        case (int) UpgradeCommand::writeBlock:
+            flagOf (Reply::blockWritten) = true;
+            break;
+        case (int) UpgradeCommand::reset:
+            flagOf (Reply::resetDone) = true;
+            break;
+        default:
+            break;
+    }
+}
+} // namespace corvane

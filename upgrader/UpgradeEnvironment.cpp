@@ -1,0 +1,20 @@
+#include "UpgradeEnvironment.h"
+
+#include "MessageLoopClock.h"
+#include "MidiPorts.h"
+
+namespace corvane
+{
+bool pacingWanted (juce::SystemStats::OperatingSystemType type)
+{
+    // Windows 10 and every later type code, Linux included.
+    return (int) type - 0x200 >= 7;
+}
+
+const UpgradeEnvironment& standardUpgradeEnvironment()
+{
+    static MessageLoopClock clock;
+    static const UpgradeEnvironment environment { keyloom::MidiPorts::getInstance(), clock, pacingWanted (juce::SystemStats::getOperatingSystemType()) };
+    return environment;
+}
+} // namespace corvane

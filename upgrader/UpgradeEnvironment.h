@@ -1,0 +1,30 @@
+#pragma once
+
+#include "UpgradeClock.h"
+
+#include <juce_core/juce_core.h>
+
+namespace keyloom
+{
+class MidiPorts;
+} // namespace keyloom
+
+namespace corvane
+{
+/** Where the upgrader finds its ports and how it waits. */
+struct UpgradeEnvironment
+{
+    const keyloom::MidiPorts& ports;
+    UpgradeClock& clock;
+
+    /** Whether flashing pauses 1 ms after every second message (see pacingWanted). */
+    bool pacing;
+};
+
+/** True for Windows 10 and every system with a larger type code, Linux among them; earlier
+    Windows versions and macOS send without pauses. */
+bool pacingWanted (juce::SystemStats::OperatingSystemType type);
+
+/** The system's and the virtual bus's ports, the message loop, and pacing for this system. */
+const UpgradeEnvironment& standardUpgradeEnvironment();
+} // namespace corvane
