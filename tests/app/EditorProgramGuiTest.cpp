@@ -92,9 +92,7 @@ protected:
 
 TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
 {
-    ::setenv ("KEYLOOM_SIMULATE", "vantor", 1);
-    auto& keyloom = startKeyloom ("send");
-    ::unsetenv ("KEYLOOM_SIMULATE");
+    auto& keyloom = startKeyloomSimulating ("send", "vantor");
 
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());

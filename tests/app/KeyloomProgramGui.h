@@ -103,6 +103,15 @@ protected:
         return started;
     }
 
+    // Starts the program with the simulated units that KEYLOOM_SIMULATE names.
+    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units)
+    {
+        ::setenv ("KEYLOOM_SIMULATE", units, 1);
+        auto& started = startKeyloom (name);
+        ::unsetenv ("KEYLOOM_SIMULATE");
+        return started;
+    }
+
     // The id of the program's window once it shows, or empty.
     juce::String waitForWindow (ChildProgram& keyloom)
     {

@@ -77,9 +77,7 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
 
 TEST_F (KeyloomProgramGui, AttachesTheSimulatedUnitsItIsAskedFor)
 {
-    ::setenv ("KEYLOOM_SIMULATE", "vantor, surel", 1);
-    auto& keyloom = startKeyloom ("simulated");
-    ::unsetenv ("KEYLOOM_SIMULATE");
+    auto& keyloom = startKeyloomSimulating ("simulated", "vantor, surel");
 
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
@@ -96,9 +94,7 @@ TEST_F (KeyloomProgramGui, AttachesTheSimulatedUnitsItIsAskedFor)
 
 TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUnits)
 {
-    ::setenv ("KEYLOOM_SIMULATE", "vantor,banjo", 1);
-    auto& keyloom = startKeyloom ("wrongly simulated");
-    ::unsetenv ("KEYLOOM_SIMULATE");
+    auto& keyloom = startKeyloomSimulating ("wrongly simulated", "vantor,banjo");
 
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
