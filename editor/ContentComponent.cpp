@@ -54,14 +54,14 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
     addAndMakeVisible (mixerSection);
     addAndMakeVisible (controlSection);
 
-    auto mode = model.getCurrentMode();
+    // The message editor's labels get the current mode's texts from stabilize_controls.
     showLabel (*this, protocolLabel, "Control Protocol");
     addAndMakeVisible (protocolBox);
     showLabel (*this, modeLabel, "Control Mode");
     addAndMakeVisible (modeBox);
-    showLabel (*this, messageLabel, mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function");
-    showLabel (*this, channelLabel, isMcpMode (mode) ? "Channel" : "Value2");
-    showLabel (*this, typeLabel, isMcpMode (mode) ? "Msg Type" : "Value1");
+    showLabel (*this, messageLabel, {});
+    showLabel (*this, channelLabel, {});
+    showLabel (*this, typeLabel, {});
     showLabel (*this, rotationLabel, "Rotation Pattern");
     rotationLabel.setVisible (false);
 
@@ -87,7 +87,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
                              if (auto* button = dynamic_cast<juce::Button*> (&child))
                                  button->addListener (this); });
 
-    // Keys X, M, R and F1 work from the start, before any control has been clicked.
+    // The window's keyboard focus comes here, so X, M, R and F1 work before any control is clicked.
     setWantsKeyboardFocus (true);
 
     model.refreshProtocol();
