@@ -115,6 +115,12 @@ TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUn
                                 pressKey (alert, "Return");
                                 return findWindows ("^No simulated unit$", keyloom.getPid()).isEmpty(); },
                             5000));
-    pressKey (window, "Escape");
+    // The box hands the focus back to the window only once it has gone; until then Escape is the
+    // box's, so press it again until the program ends.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                pressKey (window, "Escape");
+                                return keyloom.waitForExit (200); },
+                            exitTimeoutMs));
     expectCleanExit (keyloom);
 }

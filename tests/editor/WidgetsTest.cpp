@@ -108,7 +108,8 @@ TEST (AboutBox, IsADarkPanelWithNameVersionNoticeAndLink)
     EXPECT_EQ (notice->getBounds(), juce::Rectangle<int> (13, 243, AboutComponent::noticeLine().length() * 5, 24));
     ASSERT_NE (link, nullptr);
     EXPECT_EQ (link->getButtonText(), "About Us");
-    EXPECT_EQ (link->getURL(), AboutComponent::webSite());
+    // Compared as text: juce::URL's own comparison hands memcmp a null pointer for empty post data.
+    EXPECT_EQ (link->getURL().toString (false), AboutComponent::webSite().toString (false));
     EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xffff0000));
     EXPECT_EQ (link->getBounds(), juce::Rectangle<int> (393, 242, 94, 24));
 }
