@@ -1,0 +1,10 @@
+#include "UpgraderState.h"
+
+namespace corvane
+{
+UpgraderState& upgraderState()
+{
+    static UpgraderState state;
+    return state;
+}
+} // namespace corvane

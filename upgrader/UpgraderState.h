@@ -1,0 +1,21 @@
+#pragma once
+
+namespace corvane
+{
+/** What every upgrade wizard of the process shares: the developer modes and the busy flag.
+    Message thread only. */
+struct UpgraderState
+{
+    bool busy = false; // a step's sequence runs: step buttons off, closing refused
+    bool cancelRequested = false; // Escape: ends the waits of Connect and Enter and the chaining
+    bool testMode = false; // T
+    bool acceptAnyProduct = true; // O: Connect accepts any known product
+    bool autoMode = false; // A: steps chain and questions are answered yes; never reset
+    bool repeatMode = false; // S: repeated upgrades in auto mode
+    int repeatCounter = 0; // upgrades completed in auto mode
+    int osVersionIndex = 0; // the system's type code minus 0x200
+    bool selectingFirmware = false; // the firmware step runs (it can be re-entered while it waits)
+};
+
+UpgraderState& upgraderState();
+} // namespace corvane
