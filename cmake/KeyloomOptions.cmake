@@ -2,6 +2,9 @@
 
 option (KEYLOOM_BUILD_TESTS "Build the GoogleTest suite" ON)
 option (KEYLOOM_BUILD_BENCHMARKS "Build the benchmarks in bench/" ON)
+set (KEYLOOM_NOTICE_LINE "Copyright (C) 2026 Corvane. All rights reserved." CACHE STRING "The maker's notice in the about boxes")
+set (KEYLOOM_WEB_ADDRESS "https://www.corvane.com/" CACHE STRING "The maker's web site, linked from the about box and the upgrade wizard")
+
 option (KEYLOOM_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 if (NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)

@@ -3,6 +3,7 @@
 #include "AboutComponent.h"
 #include "BoundValues.h"
 #include "DeviceSelectComponent.h"
+#include "FirmwareUpgradeComponent.h"
 #include "MapTree.h"
 #include "ProductCatalogue.h"
 
@@ -47,6 +48,9 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
     , mixerSection (modelToEdit)
     , controlSection (modelToEdit)
 {
+    openUpgradeWizard = [this] (int product)
+    { corvane::runWizardDialogModal (product, this, true, true); };
+
     state.namePlateHovered = false;
     state.jogLayer = 0;
     state.jogDirection = 0;
@@ -237,6 +241,8 @@ void ContentComponent::buttonClicked (juce::Button* button)
         save();
     else if (button == &loadButton)
         load();
+    else if (button == &upgradeButton)
+        openUpgradeWizard (state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct);
     else if (auto* control = dynamic_cast<MappableButton*> (button))
         selectControl (*control);
 }

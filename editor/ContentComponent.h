@@ -34,6 +34,10 @@ public:
     std::function<void (const juce::String& title, const juce::String& message)> showAlert = [] (const juce::String& title, const juce::String& message)
     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message); };
 
+    // Opens the firmware upgrade wizard for a product, as Firmware Upgrade does; tests put a
+    // recorder in its place.
+    std::function<void (int product)> openUpgradeWizard;
+
     // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
     // and the editor then shows the current mode.
     void loadMappingFile (const juce::File& file);

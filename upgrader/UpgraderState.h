@@ -15,6 +15,9 @@ struct UpgraderState
     int repeatCounter = 0; // upgrades completed in auto mode
     int osVersionIndex = 0; // the system's type code minus 0x200
     bool selectingFirmware = false; // the firmware step runs (it can be re-entered while it waits)
+
+    /** Test-mode port names count as upgrade-mode ports only while nothing runs automatically. */
+    bool developerTestMode() const { return testMode && ! autoMode; }
 };
 
 UpgraderState& upgraderState();

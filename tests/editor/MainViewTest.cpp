@@ -208,6 +208,19 @@ TEST_F (MainView, NamePlateAndKeysSwitchBetweenMasterAndExtender)
     EXPECT_EQ (view->getWidth(), 1000);
 }
 
+TEST_F (MainView, FirmwareUpgradeOpensTheWizardForTheProductShown)
+{
+    std::vector<int> opened;
+    view->openUpgradeWizard = [&opened] (int product)
+    { opened.push_back (product); };
+
+    click (view->getUpgradeButton());
+    press ('X');
+    click (view->getUpgradeButton());
+
+    EXPECT_EQ (opened, std::vector<int> ({ 156, 161 }));
+}
+
 TEST_F (MainView, HoverHintsFollowTheMouseAndLeaveWithIt)
 {
     const auto plate = ContentComponent::namePlateArea.getCentre();

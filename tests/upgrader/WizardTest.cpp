@@ -1,0 +1,472 @@
+#include "WizardTestSupport.h"
+
+namespace corvane::test
+{
+namespace
+{
+    using keyloom::OperatingState;
+    using keyloom::UnitModel;
+    using Buttons = std::vector<bool>;
+
+    const Buttons onlyConnect { true, false, false, false, false };
+    const juce::String notFound = "Warning: Cannot find target unit!";
+
+    // Compared as vectors: JUCE 7.0.5 compares two empty MemoryBlocks with memcmp on null pointers.
+    std::vector<juce::uint8> bytesOf (const juce::MemoryBlock& block)
+    {
+        const auto* data = static_cast<const juce::uint8*> (block.getData());
+        return block.isEmpty() ? std::vector<juce::uint8>() : std::vector<juce::uint8> (data, data + block.getSize());
+    }
+
+    using Wizard = WizardTest;
+} // namespace
+
+TEST_F (Wizard, StartsWithOnlyConnectAndTheStepTexts)
+{
+    auto wizard = makeWizard (vantorProduct, true);
+
+    EXPECT_EQ (wizard->getWidth(), 514);
+    EXPECT_EQ (wizard->getHeight(), 464);
+    EXPECT_EQ (enabledButtons (*wizard), onlyConnect);
+    EXPECT_EQ (wizard->getCurrentStep(), -1);
+    EXPECT_EQ (wizard->getStepButton (3).getButtonText(), "Select Version");
+    EXPECT_EQ (makeWizard (vantorProduct, false)->getStepButton (3).getButtonText(), "Load File");
+    EXPECT_EQ (wizard->getStepTextLabel (0).getText(), "Please connect your Corvane device and click \"Connect\" button to create the connection.");
+    EXPECT_EQ (wizard->getStepTextLabel (4).getText(), "Click \"Upgrade\" to start the file upload process.");
+    EXPECT_EQ (FirmwareUpgradeComponent::stepName (5, true), "Invalid Step");
+    EXPECT_EQ (FirmwareUpgradeComponent::stepInstruction (-1, true), "");
+
+    // The grid and the six rows of text.
+    wizard->resized();
+    EXPECT_EQ (wizard->getStepButton (0).getBounds(), juce::Rectangle<int> (17, 92, 90, 20));
+    EXPECT_EQ (wizard->getStepButton (4).getBounds(), juce::Rectangle<int> (17 + 4 * 96, 92, 90, 20));
+    EXPECT_EQ (wizard->getStepTextLabel (0).getY(), 130);
+    EXPECT_EQ (wizard->getStepTextLabel (1).getY(), 242);
+    EXPECT_EQ (wizard->getStepTextLabel (4).getY(), 410);
+    EXPECT_EQ (wizard->getProgressBar().getBounds(), juce::Rectangle<int> (40, 36, 434, 24));
+}
+
+TEST_F (Wizard, SetStepEnablesTheButtonsUpToTheNextStep)
+{
+    auto wizard = makeWizard();
+    const struct
+    {
+        int step;
+        Buttons enabled;
+        double progress;
+    } cases[] = {
+        { -1, onlyConnect, 0.0 },
+        { 0, { true, true, false, false, false }, 0.2 },
+        { 1, { true, true, true, false, false }, 0.4 },
+        { 2, { true, true, true, true, false }, 0.6 },
+        { 3, { true, true, true, true, true }, 0.8 },
+        { 4, { true, true, true, true, true }, 1.0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.step);
+        wizard->setStep (c.step);
+        EXPECT_EQ (enabledButtons (*wizard), c.enabled);
+        EXPECT_DOUBLE_EQ (wizard->getProgress(), c.progress);
+    }
+
+    wizard->setBusy (true);
+    EXPECT_EQ (enabledButtons (*wizard), Buttons (5, false));
+    wizard->setBusy (false);
+    EXPECT_EQ (enabledButtons (*wizard), Buttons (5, true));
+}
+
+TEST_F (Wizard, ConnectWithoutAUnitCountsTheChecksThenWarns)
+{
+    auto wizard = makeWizard();
+    juce::StringArray titles;
+    std::vector<bool> closingAllowed;
+
+    for (int second = 0; second < 15; ++second)
+        clock.scheduler() (second * 1000 + 500, [&]
+                           {
+                               titles.add (wizard->getWindowTitle());
+                               closingAllowed.push_back (wizard->isClosingAllowed()); });
+
+    press (*wizard, 0);
+
+    // Read half a second into each wait: the fifteenth suffix is cleared as its wait ends.
+    ASSERT_EQ (titles.size(), 15);
+    EXPECT_EQ (titles[0], "");
+
+    for (int check = 1; check < 15; ++check)
+        EXPECT_EQ (titles[check], "Firmware Upgrade: (" + juce::String (check) + ")");
+
+    EXPECT_EQ (closingAllowed, std::vector<bool> (15, false)) << "the wait keeps the wizard busy";
+    EXPECT_GE (clock.now(), 15000);
+    EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Choose Your Corvane Device"));
+    EXPECT_EQ (prompts.messages(), juce::StringArray ("Warning: Cannot find target unit!"));
+    EXPECT_EQ (prompts.boxes[0].icon, juce::MessageBoxIconType::NoIcon);
+    EXPECT_EQ (enabledButtons (*wizard), onlyConnect);
+    EXPECT_EQ (wizard->getWindowTitle(), "Firmware Upgrade");
+    EXPECT_TRUE (wizard->isClosingAllowed());
+}
+
+TEST_F (Wizard, ConnectShowsWhatTheChosenPortCallsFor)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<UnitModel> units;
+        bool pressO;
+        bool firstInUpgradeMode;
+        juce::String message;
+        juce::String title;
+        int step;
+    } cases[] = {
+        { "a Vantor", { UnitModel::vantor }, false, false, {}, "Firmware Upgrade: Vantor", 0 },
+        { "a Surel, any product accepted", { UnitModel::surel }, false, false, notFound, "Firmware Upgrade: Surel", 0 },
+        { "a Surel for a Vantor wizard after O", { UnitModel::surel }, true, false, notFound + "|The current Keyloom cannot upgrade for this device.", "", -1 },
+        { "two Vantors", { UnitModel::vantor, UnitModel::vantor }, false, false, "Connect ONLY the device you want to update.", "", -1 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        std::vector<std::unique_ptr<keyloom::SimulatedUnit>> attached;
+
+        for (auto model : c.units)
+            attached.push_back (makeUnit (model));
+
+        auto wizard = makeWizard();
+        ScriptedPrompts answers;
+        answers.dialogAnswers.push_back (pickPort (attached[0]->getPortName()));
+
+        if (c.pressO)
+            pressKey (*wizard, 'O');
+
+        press (*wizard, 0);
+
+        EXPECT_EQ (answers.messages().joinIntoString ("|"), c.message);
+        EXPECT_EQ (wizard->getCurrentStep(), c.step);
+
+        if (c.title.isNotEmpty())
+        {
+            EXPECT_EQ (wizard->getWindowTitle(), c.title);
+        }
+
+        for (auto& unit : attached)
+            forget (*unit);
+    }
+}
+
+TEST_F (Wizard, ConnectWhileAnotherUnitIsInUpgradeModeOffersToReleaseIt)
+{
+    auto stuck = makeUnit (UnitModel::surel);
+    auto unit = makeUnit (UnitModel::vantor);
+
+    const struct
+    {
+        bool answerYes;
+        OperatingState after;
+    } cases[] = { { false, OperatingState::firmwareUpgrade }, { true, OperatingState::normal } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.answerYes);
+        ASSERT_TRUE (enterUpgradeMode (stuck->getPortName(), surelProduct, {}, environment));
+        auto wizard = makeWizard();
+        ScriptedPrompts answers;
+        answers.answerYes = c.answerYes;
+        answers.dialogAnswers.push_back (pickPort (unit->getPortName()));
+
+        press (*wizard, 0);
+
+        // The unit in upgrade mode also keeps the chooser from preselecting.
+        EXPECT_EQ (answers.messages(), juce::StringArray (notFound));
+        ASSERT_EQ (answers.questions.size(), 1u);
+        EXPECT_EQ (answers.questions[0].title, "Firmware Upgrade");
+        EXPECT_EQ (answers.questions[0].message, "It looks like some of your units are already in firmware upgrade mode. \n Do you want to let them leave firmware upgrade mode?");
+        EXPECT_EQ (wizard->getCurrentStep(), -1);
+        EXPECT_TRUE (stuck->waitForState (c.after, waitMs));
+
+        // The wizard's destructor releases every unit still in upgrade mode.
+        wizard.reset();
+        ASSERT_TRUE (stuck->waitForState (OperatingState::normal, waitMs));
+    }
+}
+
+TEST_F (Wizard, TheConnectChooserRefusesAPortInUpgradeMode)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
+    auto wizard = makeWizard();
+    bool refused = false;
+    prompts.dialogAnswers.push_back (pickPort (upgradeDisplayName, &refused));
+
+    press (*wizard, 0);
+
+    EXPECT_TRUE (refused);
+    EXPECT_TRUE (prompts.questions.empty());
+    EXPECT_EQ (enabledButtons (*wizard), onlyConnect);
+}
+
+TEST_F (Wizard, AnUnknownDeviceIsNamedInTheMessage)
+{
+    auto output = bus.createOutput ("USB Keyboard", {});
+    auto wizard = makeWizard();
+    prompts.dialogAnswers.push_back (pickPort ("USB Keyboard"));
+
+    press (*wizard, 0);
+
+    EXPECT_EQ (prompts.messages(), juce::StringArray (notFound, "\"USB Keyboard\"\nThis device may be not able to be upgraded by this software."));
+    EXPECT_EQ (wizard->getCurrentStep(), -1);
+}
+
+TEST_F (Wizard, UpgradesAUnitStepByStepFromALocalFile)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto wizard = makeWizard();
+    const auto firmware = writeFirmware ("Vantor_V2.1.bin", 1300);
+    prompts.otherDialogs = pickPort();
+    prompts.fileToChoose = firmware;
+
+    press (*wizard, 0);
+    EXPECT_EQ (wizard->getCurrentStep(), 0);
+    EXPECT_EQ (wizard->getDeviceName(), "Orbiq Vantor");
+
+    press (*wizard, 1);
+    EXPECT_EQ (wizard->getCurrentStep(), 1);
+    EXPECT_EQ (unit->getOperatingState(), OperatingState::firmwareUpgrade);
+
+    press (*wizard, 2);
+    EXPECT_EQ (wizard->getCurrentStep(), 2);
+    EXPECT_EQ (wizard->getUpgradePortName(), upgradePortText);
+    EXPECT_EQ (enabledButtons (*wizard), Buttons ({ false, true, true, true, false }));
+
+    press (*wizard, 3);
+    EXPECT_EQ (wizard->getCurrentStep(), 3);
+    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1300);
+    EXPECT_EQ (enabledButtons (*wizard), Buttons ({ false, false, true, true, true }));
+
+    press (*wizard, 4);
+    EXPECT_EQ (prompts.messages(), juce::StringArray ("Your firmware has been upgraded!"));
+    EXPECT_EQ (prompts.boxes[0].title, "Firmware Upgrade Success");
+    EXPECT_EQ (wizard->getCurrentStep(), -1);
+    EXPECT_EQ (wizard->getDeviceName(), "");
+    EXPECT_EQ (wizard->getStatusLabel().getText(), "Firmware Upgrade");
+    ASSERT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+
+    juce::MemoryBlock expected;
+    firmware.loadFileAsData (expected);
+    expected.setSize (1536, true); // whole blocks, the last one padded with zeros
+    EXPECT_EQ (bytesOf (unit->getReceivedImage()), bytesOf (expected));
+}
+
+TEST_F (Wizard, ActivateFailures)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto other = makeUnit (UnitModel::vantor);
+    auto outputOnly = std::unique_ptr<keyloom::VirtualMidiOutput>();
+
+    const struct
+    {
+        const char* name;
+        std::function<ScriptedPrompts::DialogAnswer()> answer;
+        juce::String message;
+    } cases[] = {
+        { "a normal unit port: OK does nothing, then Cancel", [&]
+          { return pickPort (other->getPortName()); },
+          {} },
+        { "the chooser cancelled", []
+          { return ScriptedPrompts::DialogAnswer ([] (juce::Component&)
+                                                  { return 0; }); },
+          {} },
+        { "the upgrade port vanishes after OK",
+          [&]
+          {
+              return ScriptedPrompts::DialogAnswer ([&] (juce::Component& content)
+                                                    {
+                                                        const auto result = pickPort() (content);
+                                                        forget (*unit);
+                                                        unit.reset();
+                                                        return result; });
+          },
+          "Please select the unit \"Corvane firmware upgrade\"" },
+        { "only an output named for upgrade mode",
+          [&]
+          {
+              outputOnly = bus.createOutput (upgradePortText, {});
+              return pickPort();
+          },
+          "Could not open the selected MIDI input device: Corvane firmware upgrade" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+
+        // Each wizard releases the unit when it closes.
+        if (unit != nullptr)
+        {
+            ASSERT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+            ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
+        }
+
+        auto wizard = makeWizard();
+        ScriptedPrompts answers;
+        wizard->setStep (1);
+        answers.dialogAnswers.push_back (c.answer());
+
+        press (*wizard, 2);
+
+        EXPECT_EQ (answers.messages().joinIntoString ("|"), c.message);
+        EXPECT_EQ (wizard->getCurrentStep(), 1);
+        EXPECT_EQ (enabledButtons (*wizard), Buttons ({ true, true, true, false, false }));
+    }
+}
+
+TEST_F (Wizard, LoadFileRefusesAnotherProductsFirmware)
+{
+    auto wizard = makeWizard();
+    wizard->setStep (2);
+
+    prompts.fileToChoose = writeFirmware ("surel_v1.bin", 1024);
+    press (*wizard, 3);
+    EXPECT_EQ (prompts.messages(), juce::StringArray ("Not the matching firmware!"));
+    EXPECT_EQ (prompts.boxes[0].title, "Load File");
+    EXPECT_EQ (wizard->getCurrentStep(), 2);
+
+    prompts.fileToChoose = juce::File();
+    press (*wizard, 3);
+    EXPECT_EQ (prompts.boxes.size(), 1u) << "a cancelled chooser says nothing";
+    EXPECT_EQ (wizard->getCurrentStep(), 2);
+    EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+}
+
+TEST_F (Wizard, AnUpgradeThatFailsShowsTheError)
+{
+    auto wizard = makeWizard();
+    wizard->setStep (3);
+
+    press (*wizard, 4); // no ports open
+
+    ASSERT_EQ (prompts.boxes.size(), 1u);
+    EXPECT_EQ (prompts.boxes[0].title, "Firmware Upgrade Error");
+    EXPECT_EQ (prompts.boxes[0].message, "No MIDI input device is open");
+    EXPECT_EQ (wizard->getCurrentStep(), -1);
+}
+
+TEST_F (Wizard, MSwitchesToTheLocalFileUntilTheNextConnect)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto wizard = makeWizard (vantorProduct, true);
+    wizard->setStep (2);
+
+    pressKey (*wizard, 'M');
+    EXPECT_EQ (wizard->getWindowTitle(), "Firmware Upgrade [M]");
+
+    press (*wizard, 3);
+    EXPECT_EQ (prompts.fileChooserOpenings, 1);
+    EXPECT_EQ (wizard->getStepButton (3).getButtonText(), "Select Version");
+
+    prompts.dialogAnswers.push_back (pickPort());
+    press (*wizard, 0);
+    EXPECT_TRUE (wizard->isServerMode());
+}
+
+TEST_F (Wizard, DeveloperKeysSetTheTitle)
+{
+    const struct
+    {
+        std::vector<int> keys;
+        juce::String title;
+    } cases[] = {
+        { { 'T' }, "Firmware Upgrade." },
+        { { 'T', 'T' }, "Firmware Upgrade" },
+        { { 'M' }, "Firmware Upgrade [M]" },
+        { { 'M', 'M' }, "Firmware Upgrade" },
+        { { 'T', 'M' }, "Firmware Upgrade.. [M]" },
+        { { 'S', 'M' }, "Firmware Upgrade[0/20] [M]" },
+        { { 'S', 'T' }, "Firmware Upgrade." },
+    };
+
+    for (const auto& c : cases)
+    {
+        resetUpgraderState();
+        auto wizard = makeWizard (vantorProduct, true);
+
+        for (auto key : c.keys)
+            pressKey (*wizard, key);
+
+        EXPECT_EQ (wizard->getWindowTitle(), c.title);
+    }
+}
+
+TEST_F (Wizard, DeveloperKeysSwitchTheProcessWideModes)
+{
+    auto wizard = makeWizard();
+    const auto& state = upgraderState();
+
+    pressKey (*wizard, 'O');
+    EXPECT_FALSE (state.acceptAnyProduct);
+    pressKey (*wizard, 'A');
+    EXPECT_TRUE (state.autoMode);
+    pressKey (*wizard, juce::KeyPress::escapeKey);
+    EXPECT_TRUE (state.cancelRequested);
+    pressKey (*wizard, 'S');
+    EXPECT_TRUE (state.repeatMode);
+    EXPECT_FALSE (state.cancelRequested);
+    pressKey (*wizard, juce::KeyPress::escapeKey);
+    EXPECT_FALSE (state.repeatMode);
+
+    pressKey (*wizard, juce::KeyPress::F1Key);
+    ASSERT_EQ (prompts.boxes.size(), 1u);
+    EXPECT_EQ (prompts.boxes[0].title, "\n\nCorvane Firmware Upgrader\n\nV1.57  Build A8");
+    EXPECT_EQ (prompts.boxes[0].icon, juce::MessageBoxIconType::NoIcon);
+
+    // A new wizard starts some of them afresh; auto mode stays.
+    wizard = makeWizard();
+    EXPECT_TRUE (state.acceptAnyProduct);
+    EXPECT_TRUE (state.autoMode);
+    EXPECT_FALSE (state.cancelRequested);
+}
+
+TEST_F (Wizard, ClosingIsRefusedWhileBusyOrInAutoMode)
+{
+    auto wizard = makeWizard();
+    const struct
+    {
+        bool busy, autoMode, allowed;
+    } cases[] = { { false, false, true }, { true, false, false }, { false, true, false }, { true, true, false } };
+
+    for (const auto& c : cases)
+    {
+        wizard->setBusy (c.busy);
+        upgraderState().autoMode = c.autoMode;
+        EXPECT_EQ (wizard->isClosingAllowed(), c.allowed);
+    }
+}
+
+TEST_F (Wizard, AutoRepeatUpgradesTwentyTimesThenResetsTheCounter)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto wizard = makeWizard();
+    prompts.fileToChoose = writeFirmware ("vantor_2.bin", 512);
+
+    juce::StringArray titlesAtConnect;
+    prompts.otherDialogs = [&] (juce::Component& content)
+    {
+        titlesAtConnect.add (wizard->getWindowTitle());
+        return pickPort() (content);
+    };
+
+    pressKey (*wizard, 'A');
+    pressKey (*wizard, 'S');
+    press (*wizard, 0);
+
+    EXPECT_EQ (upgraderState().repeatCounter, 0);
+    EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
+    ASSERT_EQ (titlesAtConnect.size(), 40) << "the Connect and Activate choosers of twenty runs";
+    EXPECT_EQ (titlesAtConnect[0], "Firmware Upgrade[0/20]");
+    EXPECT_EQ (titlesAtConnect[2], "Firmware Upgrade[1/20]");
+    EXPECT_EQ (titlesAtConnect[39], "Firmware Upgrade[19/20]: Vantor");
+    ASSERT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+}
+} // namespace corvane::test

@@ -1,0 +1,146 @@
+#pragma once
+
+#include "FirmwareUpgradeComponent.h"
+#include "FirmwareUpgradeMidiInputHandler.h"
+#include "UpgradeDeviceSelectComponent.h"
+#include "UpgradePrompts.h"
+#include "UpgradeTestSupport.h"
+#include "UpgraderState.h"
+
+#include <deque>
+
+namespace corvane::test
+{
+/** Answers the upgrader's boxes and dialogs from a script and keeps what the user would have read. */
+struct ScriptedPrompts
+{
+    struct Box
+    {
+        juce::MessageBoxIconType icon;
+        juce::String title, message;
+    };
+
+    using DialogAnswer = std::function<int (juce::Component& content)>;
+
+    std::vector<Box> boxes;
+    std::vector<Box> questions;
+    juce::StringArray dialogTitles;
+    std::deque<DialogAnswer> dialogAnswers; // answers in turn, then otherDialogs
+    DialogAnswer otherDialogs; // when empty, a dialog with no answer left is closed (0)
+    bool answerYes = true;
+    juce::File fileToChoose; // none: the file chooser is cancelled
+    int fileChooserOpenings = 0;
+
+    UpgradePrompts previous = upgradePrompts();
+
+    ScriptedPrompts()
+    {
+        auto& prompts = upgradePrompts();
+        prompts.inform = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+        { boxes.push_back ({ icon, title, message }); };
+        prompts.ask = [this] (const juce::String& title, const juce::String& message, const juce::String&, const juce::String&)
+        {
+            questions.push_back ({ juce::MessageBoxIconType::InfoIcon, title, message });
+            return answerYes;
+        };
+        prompts.runDialog = [this] (juce::Component& content, const juce::String& title, juce::Component*, bool)
+        {
+            dialogTitles.add (title);
+
+            if (dialogAnswers.empty())
+                return otherDialogs != nullptr ? otherDialogs (content) : 0;
+
+            auto answer = std::move (dialogAnswers.front());
+            dialogAnswers.pop_front();
+            return answer (content);
+        };
+        prompts.chooseFile = [this] (const juce::String&, const juce::File&, const juce::String&)
+        {
+            ++fileChooserOpenings;
+            return fileToChoose;
+        };
+    }
+
+    ~ScriptedPrompts() { upgradePrompts() = previous; }
+
+    juce::StringArray messages() const
+    {
+        juce::StringArray result;
+
+        for (const auto& box : boxes)
+            result.add (box.message);
+
+        return result;
+    }
+};
+
+/** A device chooser answer: pick the entry with this text (or keep the preselection when empty) and
+    press "OK"; a refused "OK" is followed by Cancel, as a user would. */
+inline ScriptedPrompts::DialogAnswer pickPort (juce::String text = {}, bool* refused = nullptr)
+{
+    return [text, refused] (juce::Component& content)
+    {
+        auto& chooser = dynamic_cast<DeviceSelectComponent&> (content);
+        auto& box = chooser.getPortBox();
+
+        for (int i = 0; i < box.getNumItems() && text.isNotEmpty(); ++i)
+            if (box.getItemText (i) == text)
+                box.setSelectedItemIndex (i, juce::sendNotificationSync);
+
+        const auto accepted = chooser.isSelectionAcceptable();
+
+        if (refused != nullptr)
+            *refused = ! accepted;
+
+        return accepted ? 1 : 0;
+    };
+}
+
+/** The upgrader's process-wide state as a new process has it. */
+inline void resetUpgraderState() { upgraderState() = UpgraderState(); }
+
+/** Simulated units on a private bus and simulated time, with scripted prompts. */
+struct WizardTest : public SimulatedUnits
+{
+    WizardTest() { resetUpgraderState(); }
+    ~WizardTest() override { resetUpgraderState(); }
+
+    std::unique_ptr<FirmwareUpgradeComponent> makeWizard (ProductId product = vantorProduct, bool serverMode = false)
+    {
+        return std::make_unique<FirmwareUpgradeComponent> (product, serverMode, environment);
+    }
+
+    static void press (FirmwareUpgradeComponent& wizard, int step) { wizard.buttonClicked (&wizard.getStepButton (step)); }
+
+    static void pressKey (FirmwareUpgradeComponent& wizard, int keyCode) { wizard.keyPressed (juce::KeyPress (keyCode)); }
+
+    static std::vector<bool> enabledButtons (FirmwareUpgradeComponent& wizard)
+    {
+        std::vector<bool> enabled;
+
+        for (int i = 0; i < FirmwareUpgradeComponent::stepCount; ++i)
+            enabled.push_back (wizard.getStepButton (i).isEnabled());
+
+        return enabled;
+    }
+
+    /** A firmware file of size bytes whose name fits the product. */
+    juce::File writeFirmware (const juce::String& name, int size)
+    {
+        auto file = folder.getFile().getChildFile (name);
+        juce::MemoryBlock image ((size_t) size);
+
+        for (int i = 0; i < size; ++i)
+            image[i] = (char) (i * 7 + 3);
+
+        file.replaceWithData (image.getData(), image.getSize());
+        return file;
+    }
+
+    ScriptedPrompts prompts;
+    juce::TemporaryFile folder;
+
+    void SetUp() override { ASSERT_TRUE (folder.getFile().createDirectory()); }
+    void TearDown() override { folder.getFile().deleteRecursively(); }
+};
+} // namespace corvane::test

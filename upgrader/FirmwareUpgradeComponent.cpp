@@ -1,0 +1,676 @@
+#include "FirmwareUpgradeComponent.h"
+
+#include "ConnectDecision.h"
+#include "FirmwareSelectComponent.h"
+#include "FirmwareServer.h"
+#include "FirmwareUpgradeMidiInputHandler.h"
+#include "MidiPorts.h"
+#include "UpgradeDeviceSelectComponent.h"
+#include "UpgradeMode.h"
+#include "UpgradePrompts.h"
+#include "UpgraderState.h"
+
+namespace corvane
+{
+namespace
+{
+    enum Step
+    {
+        connect,
+        enter,
+        activate,
+        select,
+        upgrade
+    };
+
+    const char* const progressTitleText = "Firmware Upgrade";
+    const char* const chooserTitle = "Choose Your Corvane Device";
+    const char* const buildId = "a8";
+
+    const char* const warningText = "\n* IMPORTANT WARNING! *\n\nFAILURE TO FOLLOW THESE INSTRUCTIONS COULD DAMAGE YOUR DEVICE!!\n\n"
+                                    "- Connect ONLY the device you want to update\n"
+                                    "- Make sure the power supply is connected (if any)\n"
+                                    "- Connect device directly to computer (no hub)\n"
+                                    "- Do not touch device during firmware update";
+
+    const char* const releaseQuestion = "It looks like some of your units are already in firmware upgrade mode. \n"
+                                        " Do you want to let them leave firmware upgrade mode?";
+
+    const char* const stillInUpgradeMode = "It looks like your device is still in firmware upgrade mode. \n"
+                                           "Please turn off and turn on the device and try again.";
+
+    const char* const noteText = "If your connected Corvane product model name does not appear on the pull-down menu, "
+                                 "select \"USB Audio Device\" as the MIDI In/Out device";
+
+    constexpr int connectPasses = 3;
+    constexpr int connectPassesInAutoMode = 4;
+    constexpr int checksPerPass = 5;
+
+    juce::String quoted (const juce::String& text) { return "\"" + text + "\""; }
+
+    // JUCE 7.0.5 crashes switching the screen saver when there is no display to ask.
+    void setScreenSaverEnabled (bool enabled)
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() != nullptr)
+            juce::Desktop::setScreenSaverEnabled (enabled);
+    }
+
+    /** The wizard's dialog: the close button is refused while the wizard says so. */
+    class WizardWindow final : public juce::DialogWindow
+    {
+    public:
+        WizardWindow (FirmwareUpgradeComponent* wizard, juce::Component* parent)
+            : juce::DialogWindow (progressTitleText, juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId), false, true)
+        {
+            setUsingNativeTitleBar (true);
+            setContentOwned (wizard, true);
+            centreAroundComponent (parent, getWidth(), getHeight());
+            setResizable (false, false);
+        }
+
+        void closeButtonPressed() override
+        {
+            if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()); wizard != nullptr && ! wizard->isClosingAllowed())
+                return;
+
+            exitModalState (0);
+        }
+    };
+} // namespace
+
+int runWizardDialogModal (ProductId product, juce::Component* parent, bool showWarning, bool serverMode)
+{
+    upgraderState().osVersionIndex = (int) juce::SystemStats::getOperatingSystemType() - 0x200;
+
+    if (showWarning && ! upgradePrompts().ask ("Firmware Upgrader about to start", warningText, "OK", "Cancel"))
+        return 0;
+
+    WizardWindow window (new FirmwareUpgradeComponent (product, serverMode), parent);
+    window.setVisible (true);
+    return window.runModalLoop();
+}
+
+juce::String FirmwareUpgradeComponent::stepName (int step, bool serverMode)
+{
+    const char* const names[] = { "Connect", "Enter", "Activate", serverMode ? "Select Version" : "Load File", "Upgrade" };
+    return juce::isPositiveAndBelow (step, stepCount) ? names[step] : "Invalid Step";
+}
+
+juce::String FirmwareUpgradeComponent::stepInstruction (int step, bool serverMode)
+{
+    switch (step)
+    {
+        case connect:
+            return "Please connect your Corvane device and click " + quoted (stepName (step, serverMode)) + " button to create the connection.";
+        case enter:
+            return "Click " + quoted (stepName (step, serverMode)) + " button to enter into \"Firmware upgrade mode\".";
+        case activate:
+            return "Click " + quoted (stepName (step, serverMode)) + " button to activate the \"Firmware upgrade mode\".";
+        case select:
+            if (serverMode)
+                return "Click \"Select Version\", the process will automatically \nsearch for the most up to date firmware for your device \nat our server.";
+
+            return "Download the latest firmware on " + quoted (KEYLOOM_WEB_ADDRESS) + ", then click the \"Load File\" button to browse the firmware file.";
+        case upgrade:
+            return "Click " + quoted (stepName (step, serverMode)) + " to start the file upload process.";
+        default:
+            return {};
+    }
+}
+
+FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serverModeToUse, const UpgradeEnvironment& environmentToUse)
+    : environment (environmentToUse)
+    , serverMode (serverModeToUse)
+    , serverModeAtStart (serverModeToUse)
+    , selectedProduct (product)
+    , currentProduct (product)
+    , callerProduct (product)
+{
+    selectCatalogueEdition (product);
+
+    auto& state = upgraderState();
+    state.testMode = false;
+    state.cancelRequested = false;
+    state.repeatCounter = 0;
+    state.acceptAnyProduct = true;
+
+    if (serverMode)
+        firmwareList = juce::ValueTree ("firmwares");
+
+    statusLabel.setText ("Upgrade Progress", juce::dontSendNotification);
+    statusLabel.setJustificationType (juce::Justification::centred);
+    addAndMakeVisible (statusLabel);
+
+    progressBar.setPercentageDisplay (true);
+    progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff87ceeb));
+    addAndMakeVisible (progressBar);
+
+    for (int i = 0; i < stepCount; ++i)
+    {
+        const auto title = "Step " + juce::String (i + 1);
+        stepTitleLabels[(size_t) i].setText (title, juce::dontSendNotification);
+        stepTitleLabels[(size_t) i].setJustificationType (juce::Justification::centred);
+        stepRowLabels[(size_t) i].setText (title + ":", juce::dontSendNotification);
+        stepRowLabels[(size_t) i].setJustificationType (juce::Justification::topLeft);
+        stepTextLabels[(size_t) i].setText (stepInstruction (i, serverMode), juce::dontSendNotification);
+        stepTextLabels[(size_t) i].setJustificationType (juce::Justification::topLeft);
+        stepTextLabels[(size_t) i].setMinimumHorizontalScale (1.0f);
+
+        addAndMakeVisible (stepTitleLabels[(size_t) i]);
+        addAndMakeVisible (stepRowLabels[(size_t) i]);
+        addAndMakeVisible (stepTextLabels[(size_t) i]);
+    }
+
+    noteLabel.setText ("Note:", juce::dontSendNotification);
+    noteLabel.setJustificationType (juce::Justification::topLeft);
+    noteTextLabel.setText (noteText, juce::dontSendNotification);
+    noteTextLabel.setJustificationType (juce::Justification::topLeft);
+    addAndMakeVisible (noteLabel);
+    addAndMakeVisible (noteTextLabel);
+
+    for (int i = 0; i < stepCount; ++i)
+    {
+        stepButtons[(size_t) i].setButtonText (stepName (i, serverMode));
+        stepButtons[(size_t) i].addListener (this);
+        addAndMakeVisible (stepButtons[(size_t) i]);
+    }
+
+    for (auto* child : getChildren())
+        if (auto* label = dynamic_cast<juce::Label*> (child))
+            label->setColour (juce::Label::textColourId, juce::Colours::black);
+
+    setWantsKeyboardFocus (true);
+    setStep (-1);
+    setSize (514, 464);
+}
+
+FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
+{
+    // A unit left in firmware-upgrade mode would stay there until it is switched off.
+    releaseUnits (upgraderState().developerTestMode(), environment);
+
+    for (auto& button : stepButtons)
+        button.removeListener (this);
+}
+
+void FirmwareUpgradeComponent::resized()
+{
+    const auto width = getWidth();
+    constexpr int columnWidth = 90;
+    constexpr int columnPitch = columnWidth + 6;
+
+    statusLabel.setBounds (0, 10, width, 20);
+    progressBar.setBounds (40, 36, width - 80, 24);
+
+    const auto x0 = width / 2 - stepCount * columnPitch / 2;
+    const auto gridY = progressBar.getBottom() + 6;
+
+    for (int i = 0; i < stepCount; ++i)
+    {
+        const auto x = x0 + columnPitch * i;
+        stepTitleLabels[(size_t) i].setBounds (x, gridY, columnWidth, 20);
+        stepButtons[(size_t) i].setBounds (x, gridY + 20 + 6, columnWidth, 20);
+    }
+
+    const std::pair<juce::Label*, juce::Label*> rows[] = {
+        { &stepRowLabels[0], &stepTextLabels[0] },
+        { &noteLabel, &noteTextLabel },
+        { &stepRowLabels[1], &stepTextLabels[1] },
+        { &stepRowLabels[2], &stepTextLabels[2] },
+        { &stepRowLabels[3], &stepTextLabels[3] },
+        { &stepRowLabels[4], &stepTextLabels[4] },
+    };
+
+    auto y = stepButtons[0].getBottom() + 18;
+
+    for (auto [rowLabel, textLabel] : rows)
+    {
+        rowLabel->setBounds (x0, y, 70, 20);
+        textLabel->setBounds (x0 + 76, y, width - (x0 + 70) - 20, 50);
+        y = textLabel->getBottom() + 6;
+    }
+}
+
+void FirmwareUpgradeComponent::setStep (int step)
+{
+    {
+        const juce::ScopedLock lock (stepLock);
+
+        if (step < 0)
+        {
+            currentStep = -1;
+            progress = 0.0;
+        }
+        else
+        {
+            progress = (step + 1) / (double) stepCount;
+            currentStep = step;
+
+            if (upgraderState().autoMode && step == upgrade)
+                ++upgraderState().repeatCounter;
+        }
+    }
+
+    const auto enabledCount = currentStep < 0 ? 1 : juce::jmin (stepCount, currentStep + 2);
+
+    for (int i = 0; i < stepCount; ++i)
+        stepButtons[(size_t) i].setEnabled (i < enabledCount);
+}
+
+void FirmwareUpgradeComponent::setBusy (bool shouldBeBusy)
+{
+    upgraderState().busy = shouldBeBusy;
+
+    for (auto& button : stepButtons)
+        button.setEnabled (! shouldBeBusy);
+}
+
+void FirmwareUpgradeComponent::setProduct (ProductId product)
+{
+    currentProduct = product;
+    selectedProduct = product;
+    setWindowTitle (progressTitle() + ": " + productDisplayName (product));
+    setStep (connect);
+
+    if (upgraderState().autoMode && ! upgraderState().testMode)
+        enterStep();
+}
+
+juce::String FirmwareUpgradeComponent::progressTitle() const
+{
+    const auto& state = upgraderState();
+
+    if (state.repeatMode)
+        return juce::String::formatted ("Firmware Upgrade[%d/%d]", state.repeatCounter, repeatLimit);
+
+    return state.testMode ? juce::String (progressTitleText) + "." : juce::String (progressTitleText);
+}
+
+void FirmwareUpgradeComponent::setTitleSuffix (const juce::String& text)
+{
+    setWindowTitle (text.isEmpty() ? progressTitle() : progressTitle() + ": " + text);
+}
+
+void FirmwareUpgradeComponent::setWindowTitle (const juce::String& title)
+{
+    windowTitle = title;
+
+    if (auto* window = findParentComponentOfClass<juce::DialogWindow>())
+        window->setName (title);
+}
+
+void FirmwareUpgradeComponent::setProgress (int step, int done, int total)
+{
+    progress = done / (double) total * 0.2 + step / (double) stepCount;
+}
+
+void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
+{
+    statusLabel.setText (text, juce::dontSendNotification);
+}
+
+bool FirmwareUpgradeComponent::isClosingAllowed() const
+{
+    return ! upgraderState().busy && ! upgraderState().autoMode;
+}
+
+void FirmwareUpgradeComponent::userTriedToCloseWindow()
+{
+    if (isClosingAllowed())
+        closeEnclosingDialog (*this);
+}
+
+void FirmwareUpgradeComponent::enableStartButtons (bool shouldBeEnabled)
+{
+    stepButtons[connect].setEnabled (shouldBeEnabled);
+    stepButtons[enter].setEnabled (shouldBeEnabled);
+}
+
+void FirmwareUpgradeComponent::ensureHandler()
+{
+    if (handler == nullptr)
+        handler = std::make_unique<MidiInputHandler> (*this, environment);
+}
+
+void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
+{
+    using StepRunner = void (FirmwareUpgradeComponent::*)();
+    const StepRunner runners[] = { &FirmwareUpgradeComponent::connectStep,
+                                   &FirmwareUpgradeComponent::enterStep,
+                                   &FirmwareUpgradeComponent::activateStep,
+                                   &FirmwareUpgradeComponent::selectFirmware,
+                                   &FirmwareUpgradeComponent::upgradeStep };
+
+    for (int i = 0; i < stepCount; ++i)
+        if (button == &stepButtons[(size_t) i])
+            (this->*runners[i])();
+}
+
+void FirmwareUpgradeComponent::connectStep()
+{
+    auto& state = upgraderState();
+
+    serverMode = serverModeAtStart;
+    deviceName = {};
+    state.cancelRequested = false;
+    setStep (-1);
+    setBusy (true);
+
+    const auto checks = (state.autoMode ? connectPassesInAutoMode : connectPasses) * checksPerPass;
+
+    for (int check = 1; check <= checks; ++check)
+    {
+        if (! listUnitInputs (environment.ports.getInputNames(), state.testMode).isEmpty() || state.cancelRequested)
+            break;
+
+        environment.clock.pump (1000);
+        setTitleSuffix ("(" + juce::String (check) + ")");
+    }
+
+    setTitleSuffix ({});
+    setBusy (false);
+    setStep (-1);
+
+    DeviceSelectComponent chooser (currentProduct, {}, environment);
+
+    if (upgradePrompts().runDialog (chooser, chooserTitle, this, true) != 1)
+    {
+        setTitleSuffix ({});
+        setStep (-1);
+        return;
+    }
+
+    deviceName = chooser.getSelectedName();
+    selectedProduct = currentProduct = detectProduct (deviceName);
+
+    const auto decision = decideConnect ({ deviceName, currentProduct, callerProduct, environment.ports.getOutputNames(), state.testMode, state.acceptAnyProduct });
+
+    switch (decision.action)
+    {
+        case ConnectDecision::Action::askToReleaseUnits:
+            askToReleaseUnits();
+            break;
+        case ConnectDecision::Action::inform:
+            upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, progressTitleText, decision.message);
+            break;
+        case ConnectDecision::Action::informAboutDevice:
+            upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, progressTitleText, quoted (deviceName) + "\n" + decision.message);
+            break;
+        case ConnectDecision::Action::acceptProduct:
+            setProduct (decision.product);
+            break;
+    }
+}
+
+void FirmwareUpgradeComponent::askToReleaseUnits()
+{
+    if (! upgraderState().autoMode && ! upgradePrompts().ask (progressTitleText, releaseQuestion, "Yes", "No"))
+        return;
+
+    if (! releaseUnits (upgraderState().developerTestMode(), environment))
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, progressTitleText, stillInUpgradeMode);
+}
+
+void FirmwareUpgradeComponent::enterStep()
+{
+    auto& state = upgraderState();
+
+    setStep (connect);
+    setBusy (true);
+
+    const auto entered = enterUpgradeMode (
+        deviceName, currentProduct, [&state]
+        { return state.cancelRequested; },
+        environment);
+
+    setBusy (false);
+
+    if (entered)
+    {
+        setStep (enter);
+
+        if (state.autoMode)
+            activateStep();
+    }
+    else
+    {
+        // In test mode a port named like a development board counts as entered.
+        const auto testBoard = state.testMode && deviceName.matchesWildcard (testPortPattern, true);
+        setStep (testBoard ? enter : connect);
+    }
+}
+
+void FirmwareUpgradeComponent::activateStep()
+{
+    setStep (enter);
+    enableStartButtons (false);
+    setBusy (true);
+    environment.clock.pump (50);
+    ensureHandler();
+
+    DeviceSelectComponent chooser (currentProduct, upgradePortText, environment);
+    const auto chosen = upgradePrompts().runDialog (chooser, chooserTitle, this, true) == 1;
+
+    setBusy (false);
+    setStep (enter);
+
+    if (chosen)
+    {
+        upgradePortName = portForDisplayName (chooser.getSelectedName(), environment.ports.getOutputNames());
+
+        if (isUpgradeModePort (upgradePortName, upgraderState().developerTestMode()))
+        {
+            handler->openDevices (upgradePortName);
+            environment.clock.pump (10);
+
+            if (handler->devicesOpen())
+            {
+                setStep (activate);
+                stepButtons[connect].setEnabled (false);
+            }
+            else
+            {
+                upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, "Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
+                setStep (enter);
+                stepButtons[connect].setEnabled (true);
+            }
+        }
+        else
+        {
+            upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Step 3", "Please select the unit \"Corvane firmware upgrade\"");
+            setStep (enter);
+            stepButtons[connect].setEnabled (true);
+        }
+    }
+    else
+    {
+        setStep (enter);
+        stepButtons[connect].setEnabled (true);
+    }
+
+    if (chosen && upgraderState().autoMode)
+        selectFirmware();
+}
+
+void FirmwareUpgradeComponent::selectFirmware()
+{
+    auto& state = upgraderState();
+
+    // The download keeps the message loop running, so this button can be pressed again meanwhile.
+    if (state.selectingFirmware && ! state.autoMode)
+        return;
+
+    const juce::ScopedValueSetter<bool> running (state.selectingFirmware, true);
+
+    setStep (activate);
+    enableStartButtons (false);
+    ensureHandler();
+
+    if (! serverMode || ! selectFromServer())
+        selectLocalFile();
+}
+
+bool FirmwareUpgradeComponent::selectFromServer()
+{
+    firmwareList = juce::ValueTree ("firmwares");
+
+    // Every failure leaves the list empty; the local file is asked for instead, without a message.
+    fetchFirmwareIndex (currentProduct, firmwareList);
+
+    if (firmwareList.getNumChildren() == 0)
+        return false;
+
+    FirmwareSelectComponent versions (firmwareList);
+
+    if (upgradePrompts().runDialog (versions, "Firmware Version", this, true) != 1)
+        return true;
+
+    juce::TemporaryFile download;
+    firmwareFile = download.getFile();
+
+    setBusy (true);
+    const auto result = downloadFirmware (versions.getSelectedEntry(), versions.getSelectedUrl(), currentProduct, firmwareFile);
+    setBusy (false);
+    setStep (activate);
+
+    if (result.failed())
+    {
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file");
+        return true;
+    }
+
+    handler->loadFirmware (firmwareFile);
+    firmwareLoaded();
+    return true;
+}
+
+void FirmwareUpgradeComponent::selectLocalFile()
+{
+    const auto chosen = upgradePrompts().chooseFile ("Choose The Firmware File", firmwareFile, "*.bin");
+
+    if (chosen == juce::File())
+        return;
+
+    firmwareFile = chosen;
+
+    if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), handler->getProduct()))
+    {
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Load File", "Not the matching firmware!");
+        return;
+    }
+
+    handler->loadFirmware (chosen);
+    firmwareLoaded();
+}
+
+void FirmwareUpgradeComponent::firmwareLoaded()
+{
+    setStep (select);
+    enableStartButtons (false);
+
+    if (! upgraderState().cancelRequested && upgraderState().autoMode)
+        upgradeStep();
+}
+
+void FirmwareUpgradeComponent::upgradeStep()
+{
+    auto& state = upgraderState();
+
+    setStep (select);
+    enableStartButtons (false);
+    ensureHandler();
+
+    toFront (true);
+    grabKeyboardFocus();
+    setScreenSaverEnabled (false);
+    setBusy (true);
+
+    const auto result = handler->flash();
+    handler->close();
+
+    environment.clock.pump (800);
+    setBusy (false);
+    setScreenSaverEnabled (true);
+    setStatusText (progressTitleText);
+
+    if (result.wasOk())
+    {
+        if (! state.autoMode)
+            upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success", "Your firmware has been upgraded!");
+
+        environment.clock.pump (600);
+        setStep (upgrade);
+    }
+    else
+    {
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", result.getErrorMessage());
+    }
+
+    setTitleSuffix ({});
+    environment.clock.pump (300);
+    setStep (-1);
+    environment.clock.pump (600);
+    deviceName = {};
+    upgradePortName = {};
+    setStatusText (progressTitleText);
+
+    if (state.autoMode && state.repeatMode && ! state.cancelRequested)
+    {
+        if (state.repeatCounter < repeatLimit)
+            connectStep();
+        else
+            state.repeatCounter = 0;
+    }
+}
+
+bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
+{
+    auto& state = upgraderState();
+    const auto testSuffix = [&state]
+    { return state.testMode ? juce::String (".") : juce::String(); };
+
+    if (key.getKeyCode() == juce::KeyPress::escapeKey)
+    {
+        state.cancelRequested = true;
+        state.repeatMode = false;
+    }
+    else if (key.getKeyCode() == juce::KeyPress::F1Key)
+    {
+        upgradePrompts().inform (juce::MessageBoxIconType::NoIcon,
+                                 "\n\n" + upgraderName + "\n\nV" + upgraderVersion + "  Build " + juce::String (buildId).toUpperCase(),
+                                 KEYLOOM_NOTICE_LINE);
+    }
+    else
+    {
+        switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
+        {
+            case 'O':
+                state.acceptAnyProduct = ! state.acceptAnyProduct;
+                break;
+            case 'A':
+                state.autoMode = ! state.autoMode;
+                break;
+            case 'S':
+                state.repeatMode = ! state.repeatMode;
+                state.cancelRequested = false;
+                break;
+            case 'T':
+                state.testMode = ! state.testMode;
+
+                if (state.testMode)
+                    selectedProduct = currentProduct;
+
+                setWindowTitle (progressTitleText + testSuffix());
+                break;
+            case 'M':
+                serverMode = ! serverMode;
+                setWindowTitle (progressTitle() + testSuffix() + (serverMode ? "" : " [M]"));
+                break;
+            default:
+                break;
+        }
+    }
+
+    return juce::Component::keyPressed (key);
+}
+} // namespace corvane

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "ProductCatalogue.h"
+#include "UpgradeEnvironment.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace corvane
+{
+/** The upgrade wizard's port chooser: the MIDI output ports, with the port the wizard expects
+    preselected. Without a filter it looks for the product's unit in normal operation; with one,
+    for the single port whose name contains the filter (a unit in firmware-upgrade mode). "OK" ends
+    the enclosing dialog with 1, but only for a port of the expected kind. */
+class DeviceSelectComponent final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+{
+public:
+    /** Shows "Warning: Cannot find target unit!" when no port is found to preselect. */
+    DeviceSelectComponent (ProductId product, const juce::String& filter, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
+    ~DeviceSelectComponent() override;
+
+    juce::String getSelectedName() const { return selectedName; }
+    int getSelectedIndex() const { return selectedIndex; }
+    bool foundExpectedPort() const { return found; }
+
+    /** Whether "OK" accepts the current selection. */
+    bool isSelectionAcceptable() const;
+
+    juce::ComboBox& getPortBox() { return portBox; }
+    juce::TextButton& getOkButton() { return okButton; }
+    juce::TextButton& getCancelButton() { return cancelButton; }
+
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void comboBoxChanged (juce::ComboBox* box) override;
+
+private:
+    /** The index in the list of the port to preselect, or -1. */
+    int findExpectedPort (const juce::StringArray& outputs) const;
+
+    const juce::String filter;
+    const ProductId product;
+    const UpgradeEnvironment& environment;
+    juce::String selectedName;
+    int selectedIndex = -1;
+    bool found = false;
+
+    juce::ComboBox portBox;
+    juce::TextButton cancelButton { "Cancel" };
+    juce::TextButton okButton { "OK" };
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
+};
+} // namespace corvane

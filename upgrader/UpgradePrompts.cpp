@@ -1,0 +1,57 @@
+#include "UpgradePrompts.h"
+
+namespace corvane
+{
+namespace
+{
+    UpgradePrompts modalWindows()
+    {
+        UpgradePrompts prompts;
+
+        prompts.inform = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+        { juce::AlertWindow::showMessageBox (icon, title, message); };
+
+        prompts.ask = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
+        { return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, yesText, noText, nullptr, nullptr); };
+
+        prompts.runDialog = [] (juce::Component& content, const juce::String& title, juce::Component* centreAround, bool escapeCloses)
+        {
+            juce::DialogWindow::LaunchOptions options;
+            options.content.setNonOwned (&content);
+            options.dialogTitle = title;
+            options.componentToCentreAround = centreAround;
+            options.escapeKeyTriggersCloseButton = escapeCloses;
+            options.useNativeTitleBar = true;
+            options.resizable = false;
+            options.useBottomRightCornerResizer = false;
+            return options.runModal();
+        };
+
+        prompts.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& filter)
+        {
+            juce::FileChooser chooser (title, start, filter);
+            return chooser.browseForFileToOpen() ? chooser.getResult() : juce::File();
+        };
+
+        return prompts;
+    }
+} // namespace
+
+UpgradePrompts& upgradePrompts()
+{
+    static UpgradePrompts prompts = modalWindows();
+    return prompts;
+}
+
+void closeEnclosingDialog (juce::Component& content)
+{
+    if (auto* dialog = content.findParentComponentOfClass<juce::DialogWindow>())
+        dialog->userTriedToCloseWindow();
+}
+
+void endEnclosingDialog (juce::Component& content, int result)
+{
+    if (auto* dialog = content.findParentComponentOfClass<juce::DialogWindow>())
+        dialog->exitModalState (result);
+}
+} // namespace corvane

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
+
+namespace corvane
+{
+/** Every box, dialog and file chooser the upgrader shows, in one place. Each blocks until the user
+    answers, running the message loop. The defaults are JUCE's modal windows; tests put scripted
+    answers in their place. Message thread only. */
+struct UpgradePrompts
+{
+    /** A box with an OK button. */
+    std::function<void (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)> inform;
+
+    /** An OK/Cancel box of the information type with the given button texts; true for the first. */
+    std::function<bool (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)> ask;
+
+    /** A dialog with content (not owned), centred on centreAround, with a native title bar, not
+        resizable; returns the modal result (0 when closed). */
+    std::function<int (juce::Component& content, const juce::String& title, juce::Component* centreAround, bool escapeCloses)> runDialog;
+
+    /** A file to open, matching filter; a default-constructed File when cancelled. */
+    std::function<juce::File (const juce::String& title, const juce::File& start, const juce::String& filter)> chooseFile;
+};
+
+/** The prompts of this process; JUCE's modal windows unless replaced. */
+UpgradePrompts& upgradePrompts();
+
+/** Asks the dialog window that holds content to close as its close button would (result 0). */
+void closeEnclosingDialog (juce::Component& content);
+
+/** Ends the modal state of the dialog window that holds content with result. */
+void endEnclosingDialog (juce::Component& content, int result);
+} // namespace corvane
