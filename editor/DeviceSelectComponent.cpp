@@ -1,5 +1,7 @@
 #include "DeviceSelectComponent.h"
 
+#include "ChooserLayout.h"
+
 #include "MidiPorts.h"
 #include "OrbiqPortName.h"
 
@@ -52,11 +54,7 @@ juce::StringArray DeviceSelectComponent::candidatePorts (const juce::StringArray
 
 void DeviceSelectComponent::resized()
 {
-    portBox.setBounds (8, getHeight() / 2 - 24, getWidth() - 16, 24);
-
-    auto strip = getLocalBounds().removeFromBottom (30).translated (-10, -10);
-    cancelButton.setBounds (strip.removeFromRight (100));
-    connectButton.setBounds (strip.removeFromRight (100));
+    keyloom::layOutChooser (getLocalBounds(), portBox, connectButton, cancelButton);
 }
 
 void DeviceSelectComponent::buttonClicked (juce::Button* button)

@@ -1,6 +1,7 @@
 #include "SimulatedUnit.h"
 #include "MappingReceiver.h"
 #include "UpgradeReceiver.h"
+#include <juce_cryptography/juce_cryptography.h>
 #include <map>
 #include <set>
 
@@ -334,7 +335,11 @@ void SimulatedUnit::blockWritten (const juce::uint8* bytes, int size)
 void SimulatedUnit::leaveUpgradeMode (int afterMs)
 {
     nextHandler = std::make_unique<MappingReceiver>();
-    report (" leaves firmware-upgrade mode");
+    const auto image = getReceivedImage();
+
+    // The digest lets whoever watches the unit compare the image with the file that was sent.
+    report (" leaves firmware-upgrade mode holding " + juce::String ((juce::int64) image.getSize()) + " image bytes, SHA-256 "
+            + juce::SHA256 (image).toHexString());
     schedule (afterMs, [this]
               { switchPorts (OperatingState::normal); });
 }

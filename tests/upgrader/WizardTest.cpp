@@ -1,5 +1,7 @@
 #include "WizardTestSupport.h"
 
+#include <juce_cryptography/juce_cryptography.h>
+
 namespace corvane::test
 {
 namespace
@@ -226,6 +228,12 @@ TEST_F (Wizard, UpgradesAUnitStepByStepFromALocalFile)
     const auto firmware = writeFirmware ("Vantor_V2.1.bin", 1300);
     prompts.otherDialogs = pickPort();
     prompts.fileToChoose = firmware;
+    juce::StringArray reports;
+    std::mutex reportLock;
+    unit->setReporter ([&] (const juce::String& report)
+                       {
+                           const std::lock_guard<std::mutex> guard (reportLock);
+                           reports.add (report); });
 
     press (*wizard, 0);
     EXPECT_EQ (wizard->getCurrentStep(), 0);
@@ -257,6 +265,11 @@ TEST_F (Wizard, UpgradesAUnitStepByStepFromALocalFile)
     firmware.loadFileAsData (expected);
     expected.setSize (1536, true); // whole blocks, the last one padded with zeros
     EXPECT_EQ (bytesOf (unit->getReceivedImage()), bytesOf (expected));
+
+    // What the unit tells whoever watches it (the window tests read it from its output).
+    const std::lock_guard<std::mutex> guard (reportLock);
+    EXPECT_TRUE (reports.contains ("Orbiq Vantor leaves firmware-upgrade mode holding 1536 image bytes, SHA-256 " + juce::SHA256 (expected).toHexString()))
+        << reports.joinIntoString ("\n");
 }
 
 TEST_F (Wizard, ActivateFailures)
