@@ -85,8 +85,12 @@ int runWizardDialogModal (ProductId product, juce::Component* parent, bool showW
     if (showWarning && ! upgradePrompts().ask ("Firmware Upgrader about to start", warningText, "OK", "Cancel"))
         return 0;
 
-    WizardWindow window (new FirmwareUpgradeComponent (product, serverMode), parent);
+    auto* wizard = new FirmwareUpgradeComponent (product, serverMode);
+    WizardWindow window (wizard, parent);
     window.setVisible (true);
+
+    // The developer keys go to the wizard, not to the window around it.
+    wizard->grabKeyboardFocus();
     return window.runModalLoop();
 }
 

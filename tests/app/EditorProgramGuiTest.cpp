@@ -1,35 +1,12 @@
-#include "KeyloomProgramGui.h"
+#include "EditorProgramGui.h"
 
 #include "BoundValues.h"
 #include "OrbiqPlus.h"
 #include "ReceivedMapping.h"
 #include "SimulatedUnit.h"
 
-// The editor driven through its window with the mouse and keyboard, as a user would.
 namespace
 {
-// Points of the editor's window (its content fills it), in the master layout.
-const juce::Point<int> connectButton { 372, 557 };
-const juce::Point<int> sendButton { 478, 557 };
-const juce::Point<int> loadButton { 584, 557 };
-const juce::Point<int> saveButton { 690, 557 };
-const juce::Point<int> modePicker { 238, 492 };
-
-void clickAt (const juce::String& window, juce::Point<int> at)
-{
-    runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (at.x), juce::String (at.y), "click", "1" });
-}
-
-juce::Rectangle<int> geometryOf (const juce::String& window)
-{
-    juce::StringPairArray values;
-
-    for (const auto& line : juce::StringArray::fromLines (runTool ({ "xdotool", "getwindowgeometry", "--shell", window })))
-        values.set (line.upToFirstOccurrenceOf ("=", false, false), line.fromFirstOccurrenceOf ("=", false, false));
-
-    return { values["X"].getIntValue(), values["Y"].getIntValue(), values["WIDTH"].getIntValue(), values["HEIGHT"].getIntValue() };
-}
-
 // The table the simulated unit prints when it receives the mapping the editor holds right after
 // start-up.
 juce::String tableOfTheStartMapping()
@@ -44,52 +21,6 @@ juce::String tableOfTheStartMapping()
 }
 } // namespace
 
-class EditorProgramGui : public KeyloomProgramGui
-{
-protected:
-    juce::String waitForDialog (const juce::String& title, ChildProgram& keyloom)
-    {
-        juce::String dialog;
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    dialog = findWindows ("^" + title + "$", keyloom.getPid())[0];
-                                    return dialog.isNotEmpty(); },
-                                startTimeoutMs))
-            << "no window " << title << "\n"
-            << keyloom.describe();
-        return dialog;
-    }
-
-    void waitForDialogToClose (const juce::String& title, ChildProgram& keyloom)
-    {
-        EXPECT_TRUE (waitUntil ([&]
-                                { return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
-                                10000))
-            << title << " stayed open";
-    }
-
-    // Types a file's full path into the chooser's file box and confirms it.
-    void chooseFile (const juce::String& title, const juce::File& file, ChildProgram& keyloom)
-    {
-        const auto dialog = waitForDialog (title, keyloom);
-        ASSERT_TRUE (dialog.isNotEmpty());
-        const auto size = geometryOf (dialog);
-        clickAt (dialog, { size.getWidth() / 2, size.getHeight() - 63 });
-        runTool ({ "xdotool", "type", "--delay", "10", file.getFullPathName() });
-        runTool ({ "xdotool", "key", "Return" });
-        runTool ({ "xdotool", "key", "Return" });
-        waitForDialogToClose (title, keyloom);
-    }
-
-    void pickUserDefine (const juce::String& window, const juce::String& keys)
-    {
-        clickAt (window, modePicker);
-        juce::Thread::sleep (300);
-        runTool ({ "xdotool", "key", "--delay", "50", keys, keys, keys, "Return" });
-        juce::Thread::sleep (300);
-    }
-};
-
 TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
 {
     auto& keyloom = startKeyloomSimulating ("send", "vantor");
@@ -100,18 +31,10 @@ TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
     ASSERT_TRUE (expected.isNotEmpty());
 
     clickAt (window, connectButton);
-    const auto chooser = waitForDialog ("Select your device", keyloom);
-    ASSERT_TRUE (chooser.isNotEmpty());
-
-    // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
-    // the bottom of the dialog's window.
-    const auto size = geometryOf (chooser);
-    clickAt (chooser, { 140 + (size.getWidth() - 300) / 2, size.getHeight() - 25 });
-    waitForDialogToClose ("Select your device", keyloom);
+    pressChooserOk ("Select your device", keyloom);
 
     clickAt (window, sendButton);
-    const auto alert = waitForDialog ("Send Mapping", keyloom);
-    ASSERT_TRUE (alert.isNotEmpty());
+    ASSERT_TRUE (waitForDialog ("Send Mapping", keyloom).isNotEmpty());
 
     const auto log = folder.getChildFile ("send.log");
     EXPECT_TRUE (waitUntil ([&]
@@ -120,12 +43,7 @@ TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
         << "the unit did not print the mapping the editor holds\n"
         << keyloom.describe();
 
-    // A key pressed before the box has taken the focus is lost: press again until it closes.
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (alert, "Return");
-                                return findWindows ("^Send Mapping$", keyloom.getPid()).isEmpty(); },
-                            10000));
+    answerBox ("Send Mapping", keyloom);
     pressKey (window, "Escape");
     expectCleanExit (keyloom);
 }

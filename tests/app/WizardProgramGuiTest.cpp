@@ -1,0 +1,109 @@
+#include "CloseRequest.h"
+#include "EditorProgramGui.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+// The upgrade wizard of the real program, with a simulated Vantor, driven as a user would.
+namespace
+{
+// The centre of step button i, in the wizard's 514 x 464 window.
+juce::Point<int> stepButton (int step) { return { 17 + 96 * step + 45, 102 }; }
+
+juce::MemoryBlock firmwareImage (int size)
+{
+    juce::MemoryBlock image ((size_t) size);
+
+    for (int i = 0; i < size; ++i)
+        image[i] = (char) (i * 31 + 7);
+
+    return image;
+}
+
+// What the simulated unit prints when it leaves upgrade mode holding image (a whole number of
+// 512-byte blocks).
+juce::String unitHolding (const juce::MemoryBlock& image)
+{
+    return "leaves firmware-upgrade mode holding " + juce::String ((int) image.getSize()) + " image bytes, SHA-256 " + juce::SHA256 (image).toHexString();
+}
+} // namespace
+
+class WizardProgramGui : public EditorProgramGui
+{
+protected:
+    // Opens the wizard from the editor's button, past the warning.
+    juce::String openWizard (const juce::String& editorWindow, ChildProgram& keyloom)
+    {
+        clickAt (editorWindow, upgradeButton);
+        answerBox ("Firmware Upgrader about to start", keyloom);
+        return waitForDialog ("Firmware Upgrade", keyloom);
+    }
+
+    bool logShows (const juce::String& name, const juce::String& text, int timeoutMs = 20000)
+    {
+        const auto log = folder.getChildFile (name + ".log");
+        return waitUntil ([&]
+                          { return log.loadFileAsString().contains (text); },
+                          timeoutMs);
+    }
+
+    // Connect, Enter and Activate, each chooser answered with its preselection.
+    void connectEnterActivate (const juce::String& wizard, const juce::String& name, ChildProgram& keyloom)
+    {
+        clickAt (wizard, stepButton (0));
+        pressChooserOk ("Choose Your Corvane Device", keyloom);
+        EXPECT_TRUE (waitUntil ([&]
+                                { return findWindows ("^Firmware Upgrade: Vantor$", keyloom.getPid()).size() == 1; },
+                                10000))
+            << keyloom.describe();
+
+        clickAt (wizard, stepButton (1));
+        EXPECT_TRUE (logShows (name, "enters firmware-upgrade mode")) << keyloom.describe();
+
+        // Enter ends once the wizard has seen the upgrade-mode port; Activate's chooser then opens.
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    clickAt (wizard, stepButton (2));
+                                    return findWindows ("^Choose Your Corvane Device$", keyloom.getPid()).size() == 1; },
+                                20000));
+        pressChooserOk ("Choose Your Corvane Device", keyloom);
+    }
+
+    void closeWizardAndQuit (const juce::String& wizard, const juce::String& editorWindow, ChildProgram& keyloom)
+    {
+        EXPECT_TRUE (sendCloseRequest ((unsigned long) wizard.getLargeIntValue()));
+        waitForDialogToClose ("Firmware Upgrade.*", keyloom);
+        pressKey (editorWindow, "Escape");
+        expectCleanExit (keyloom);
+    }
+};
+
+TEST_F (WizardProgramGui, UpgradesFromALocalFileAfterM)
+{
+    auto& keyloom = startKeyloomSimulating ("local", "vantor");
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    const auto image = firmwareImage (2048);
+    const auto file = folder.getChildFile ("vantor_2.1.bin");
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+
+    const auto wizard = openWizard (window, keyloom);
+    ASSERT_TRUE (wizard.isNotEmpty());
+    connectEnterActivate (wizard, "local", keyloom);
+
+    // M: the firmware step asks for a local file although its button still reads "Select Version".
+    // Without a window manager the keyboard follows the pointer: a click on the status line first.
+    clickAt (wizard, { 257, 20 });
+    pressKey (wizard, "m");
+    EXPECT_TRUE (waitUntil ([&]
+                            { return findWindows ("^Firmware Upgrade \\[M\\]$", keyloom.getPid()).size() == 1; },
+                            5000));
+    clickAt (wizard, stepButton (3));
+    chooseFile ("Choose The Firmware File", file, keyloom);
+
+    clickAt (wizard, stepButton (4));
+    EXPECT_TRUE (logShows ("local", unitHolding (image))) << keyloom.describe();
+    answerBox ("Firmware Upgrade Success", keyloom);
+
+    closeWizardAndQuit (wizard, window, keyloom);
+}
