@@ -8,6 +8,7 @@ add_library (keyloom_juce STATIC)
 
 set (keyloom_juce_modules
     juce_core
+    juce_cryptography
     juce_events
     juce_data_structures
     juce_graphics
