@@ -163,6 +163,23 @@ TEST (FirmwareUrls, TheBaseUrlIsTheSettingOrTheMakersServerAndEndsWithASlash)
     }
 }
 
+TEST (FirmwareUrls, NothingIsFetchedOverPlainHttpFromAnotherComputer)
+{
+    const juce::URL image ("http://content.corvane.com/keyloom/vantor_2.1.bin");
+    ASSERT_FALSE (isFetchAllowed (image));
+
+    juce::TemporaryFile destination;
+    EXPECT_EQ (downloadFirmware (entryFor ("vantor_2.1.bin"), image, vantorProduct, destination.getFile()).getErrorMessage(),
+               "refused: firmware comes over https, or over http from this computer only");
+    EXPECT_FALSE (destination.getFile().exists());
+
+    FirmwareServerSetting setting ("http://content.corvane.com/keyloom/");
+    ASSERT_FALSE (isFetchAllowed (firmwareServerBaseUrl()));
+    juce::ValueTree list ("firmwares");
+    EXPECT_FALSE (isServerReachable (firmwareServerBaseUrl()));
+    EXPECT_EQ (fetchFirmwareIndex (vantorProduct, list).getErrorMessage(), unavailable);
+}
+
 TEST (FirmwareIndexText, EntriesOfTheProductStayInDocumentOrder)
 {
     const std::tuple<const char*, ProductId, juce::StringArray> cases[] = {
@@ -291,23 +308,6 @@ TEST_F (FirmwareServerTest, DownloadsGiveExactlyTheServedBytesOrFailWithTheReaso
 
     // The name is checked before anything is fetched.
     EXPECT_EQ (server->countRequests ("GET /images/surel_3.0.bin"), 0);
-}
-
-TEST_F (FirmwareServerTest, NothingIsFetchedOverPlainHttpFromAnotherComputer)
-{
-    const juce::URL image ("http://content.corvane.com/keyloom/vantor_2.1.bin");
-    ASSERT_FALSE (isFetchAllowed (image));
-
-    juce::TemporaryFile destination;
-    EXPECT_EQ (downloadFirmware (entryFor ("vantor_2.1.bin"), image, vantorProduct, destination.getFile()).getErrorMessage(),
-               "refused: firmware comes over https, or over http from this computer only");
-    EXPECT_FALSE (destination.getFile().exists());
-
-    FirmwareServerSetting setting ("http://content.corvane.com/keyloom/");
-    ASSERT_FALSE (isFetchAllowed (firmwareServerBaseUrl()));
-    juce::ValueTree list ("firmwares");
-    EXPECT_FALSE (isServerReachable (firmwareServerBaseUrl()));
-    EXPECT_EQ (fetchFirmwareIndex (vantorProduct, list).getErrorMessage(), unavailable);
 }
 
 // A TLS server whose certificate no authority signed: the same file reaches a client that skips
