@@ -2,8 +2,8 @@
 
 #include "MapTree.h"
 #include "MappingFileIo.h"
-#include "MappingFileText.h"
 #include "MappingFileValues.h"
+#include "StrictXmlText.h"
 
 #include <optional>
 
@@ -26,15 +26,9 @@ juce::XmlElement::TextFormat fileFormat()
     return format;
 }
 
-// A value tree has nothing like an XML text element, and converting one asserts. Mapping files
-// hold none, so any text is dropped.
-void removeTextElements (juce::XmlElement& element)
-{
-    element.deleteAllTextElements();
-
-    for (auto* child : element.getChildIterator())
-        removeTextElements (*child);
-}
+// A mapping file nests three levels deep and holds 91 elements with at most 8 attributes each;
+// the bounds stand well above a mapping's and well below where parsing takes noticeable time.
+constexpr keyloom::StrictXmlText::Bounds mappingBounds { 8, 4096, 64 };
 
 // What a UserMcp map puts into the UserMcp table and the knob memory.
 struct UserMcpContent
@@ -113,16 +107,11 @@ juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes
 
     auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
 
-    if (auto checked = MappingFileText::check (text); checked.failed())
-        return failure (loadFailed, checked.getErrorMessage());
+    juce::ValueTree map;
 
-    auto xml = juce::parseXML (text);
+    if (auto read = keyloom::StrictXmlText::readTree (text, mappingBounds, map); read.failed())
+        return failure (loadFailed, read.getErrorMessage());
 
-    if (xml == nullptr)
-        return failure (loadFailed, "is not XML");
-
-    removeTextElements (*xml);
-    auto map = juce::ValueTree::fromXml (*xml);
     auto mode = modeOfMap (map);
 
     if (auto ranges = MappingFileValues::checkRanges (map, mode); ranges.failed())

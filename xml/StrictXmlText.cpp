@@ -1,24 +1,20 @@
-#include "MappingFileText.h"
+#include "StrictXmlText.h"
 
 #include <optional>
 #include <string_view>
 
 namespace
 {
-// A mapping file nests three levels deep and holds 91 elements with at most 8 attributes each.
-// The parser's time grows with the square of the attributes of one element, so those are bounded
-// well above a mapping's and well below where parsing takes noticeable time.
-constexpr int deepestNesting = 8;
-constexpr int mostElements = 4096;
-constexpr int mostAttributes = 64;
+using keyloom::StrictXmlText::Bounds;
 
 const juce::String notXml { "is not XML" };
 
 class StrictReader
 {
 public:
-    explicit StrictReader (std::string_view textToRead)
+    StrictReader (std::string_view textToRead, const Bounds& boundsToKeep)
         : s (textToRead)
+        , bounds (boundsToKeep)
     {
     }
 
@@ -84,13 +80,13 @@ private:
                 if (! readStartTag (empty))
                     return false;
 
-                if (++elements > mostElements)
-                    return refuse ("has more than " + juce::String (mostElements) + " elements");
+                if (++elements > bounds.mostElements)
+                    return refuse ("has more than " + juce::String (bounds.mostElements) + " elements");
 
                 if (empty)
                     rootRead = depth == 0;
-                else if (++depth > deepestNesting)
-                    return refuse ("nests elements more than " + juce::String (deepestNesting) + " levels deep");
+                else if (++depth > bounds.deepestNesting)
+                    return refuse ("nests elements more than " + juce::String (bounds.deepestNesting) + " levels deep");
             }
         }
     }
@@ -236,8 +232,8 @@ private:
             if (empty || consume (">"))
                 return true;
 
-            if (attributes == mostAttributes)
-                return refuse ("has more than " + juce::String (mostAttributes) + " attributes on one element");
+            if (attributes == bounds.mostAttributes)
+                return refuse ("has more than " + juce::String (bounds.mostAttributes) + " attributes on one element");
 
             if (! readName())
                 return false;
@@ -266,16 +262,41 @@ private:
     }
 
     std::string_view s;
+    const Bounds bounds;
     size_t pos = 0;
     int elements = 0;
     std::optional<juce::String> problem;
 };
+
+// A value tree has nothing like an XML text element, and converting one asserts.
+void removeTextElements (juce::XmlElement& element)
+{
+    element.deleteAllTextElements();
+
+    for (auto* child : element.getChildIterator())
+        removeTextElements (*child);
+}
 } // namespace
 
-juce::Result MappingFileText::check (const juce::String& text)
+juce::Result keyloom::StrictXmlText::check (const juce::String& text, const Bounds& bounds)
 {
-    if (auto problem = StrictReader (text.toRawUTF8()).readDocument())
+    if (auto problem = StrictReader (text.toRawUTF8(), bounds).readDocument())
         return juce::Result::fail (*problem);
 
+    return juce::Result::ok();
+}
+
+juce::Result keyloom::StrictXmlText::readTree (const juce::String& text, const Bounds& bounds, juce::ValueTree& tree)
+{
+    if (auto checked = check (text, bounds); checked.failed())
+        return checked;
+
+    auto xml = juce::parseXML (text);
+
+    if (xml == nullptr)
+        return juce::Result::fail (notXml);
+
+    removeTextElements (*xml);
+    tree = juce::ValueTree::fromXml (*xml);
     return juce::Result::ok();
 }

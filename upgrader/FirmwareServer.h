@@ -1,0 +1,50 @@
+#pragma once
+
+#include "ProductCatalogue.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+// The maker's firmware index server: its index of firmware files and the download of one file.
+// What comes from the server is outside input, and a downloaded image is code that runs inside
+// the unit, so nothing is fetched over plain http from another computer, the index is read
+// strictly and within bounds, and an image is checked before anyone may load it.
+namespace corvane
+{
+// Attributes of an entry of the firmware index.
+namespace FirmwareIndexIds
+{
+    inline const juce::Identifier pid { "pid" }; // product code, read as an integer
+    inline const juce::Identifier name { "name" };
+    inline const juce::Identifier version { "version" };
+    inline const juce::Identifier fw { "fw" }; // path of the file below the base URL
+    inline const juce::Identifier sha256 { "sha256" }; // optional: the file's SHA-256, in hex
+} // namespace FirmwareIndexIds
+
+// The largest index read, in bytes.
+constexpr int largestIndexSize = 1024 * 1024;
+
+// The server's base URL, ending with "/": the environment variable KEYLOOM_FIRMWARE_SERVER when it
+// is set, else the maker's content server.
+juce::URL firmwareServerBaseUrl();
+
+// Whether the upgrader fetches from this URL at all: https, or plain http to this computer
+// (localhost, 127.0.0.0/8 written as four decimal numbers, [::1]); no credentials in the URL.
+bool isFetchAllowed (const juce::URL& url);
+
+// Up to three GET requests; true as soon as one is answered with a status of 200 to 299.
+bool isServerReachable (const juce::URL& url);
+
+// Reads the index text and keeps in firmwareList the entries of the product, in document order.
+// firmwareList must be a valid tree (the wizard is in server mode); it is made to refer to the
+// index read.
+juce::Result readFirmwareIndex (const juce::String& text, ProductId product, juce::ValueTree& firmwareList);
+
+// Fetches the product's index from the server and reads it as readFirmwareIndex does.
+juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList);
+
+// Downloads url, the file of the index entry, into destination while the message loop runs, then
+// checks it: the entry's file name must be one of the product's firmware files, the size one
+// that can be flashed, and the bytes those of the entry's "sha256" when it has one. Fails with a
+// short reason. The caller owns destination and deletes it.
+juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination);
+} // namespace corvane
