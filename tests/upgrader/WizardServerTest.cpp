@@ -1,0 +1,140 @@
+#include "FirmwareSelectComponent.h"
+#include "FirmwareTestSupport.h"
+#include "LocalWebServer.h"
+#include "WizardTestSupport.h"
+
+#include <juce_cryptography/juce_cryptography.h>
+
+// The wizard's firmware step in server mode, against a web server on this computer.
+namespace corvane::test
+{
+namespace
+{
+    struct WizardWithServer : public WizardTest
+    {
+        void SetUp() override
+        {
+            WizardTest::SetUp();
+            files = folder.getFile().getChildFile ("site");
+            ASSERT_TRUE (files.createDirectory());
+            image.setSize (1024);
+            juce::Random (7).fillBitsRandomly (image.getData(), image.getSize());
+            ASSERT_TRUE (files.getChildFile ("v21/vantor_2.1.bin").create().wasOk());
+            ASSERT_TRUE (files.getChildFile ("v21/vantor_2.1.bin").replaceWithData (image.getData(), image.getSize()));
+            server = std::make_unique<LocalWebServer> (LocalWebServer::Kind::http, files);
+            ASSERT_TRUE (server->isAnswering()) << server->describe();
+            setting = std::make_unique<FirmwareServerSetting> (server->url (""));
+        }
+
+        void TearDown() override
+        {
+            setting.reset();
+            server.reset();
+            WizardTest::TearDown();
+        }
+
+        void serveIndex (const juce::String& entries)
+        {
+            ASSERT_TRUE (files.getChildFile ("firmware.xml").replaceWithText ("<firmwares>" + entries + "</firmwares>"));
+        }
+
+        juce::String entry (const juce::String& pid, const juce::String& version, const juce::String& fw, const juce::String& sha256 = {})
+        {
+            return "<firmware pid=\"" + pid + "\" name=\"Vantor\" version=\"" + version + "\" fw=\"" + fw + "\""
+                   + (sha256.isEmpty() ? juce::String() : " sha256=\"" + sha256 + "\"") + "/>";
+        }
+
+        // The version chooser's answer: note what it offers, then OK (1) or Cancel (0).
+        ScriptedPrompts::DialogAnswer chooseVersion (int result)
+        {
+            return [this, result] (juce::Component& content)
+            {
+                auto& chooser = dynamic_cast<FirmwareSelectComponent&> (content);
+
+                for (int i = 0; i < chooser.getVersionBox().getNumItems(); ++i)
+                    offered.add (chooser.getVersionBox().getItemText (i));
+
+                preselected = chooser.getVersionBox().getText();
+                return result;
+            };
+        }
+
+        juce::File files;
+        juce::MemoryBlock image;
+        std::unique_ptr<LocalWebServer> server;
+        std::unique_ptr<FirmwareServerSetting> setting;
+        juce::StringArray offered;
+        juce::String preselected;
+    };
+} // namespace
+
+TEST_F (WizardWithServer, SelectVersionDownloadsTheChosenEntryAndLoadsIt)
+{
+    serveIndex (entry ("156", "2.1", "v21/vantor_2.1.bin", juce::SHA256 (image).toHexString()) + entry (" 156", "2.0", "v20/vantor_2.0.bin")
+                + entry ("161", "3.0", "surel_3.0.bin"));
+    auto wizard = makeWizard (vantorProduct, true);
+    wizard->setStep (2);
+    prompts.dialogAnswers.push_back (chooseVersion (1));
+
+    press (*wizard, 3);
+
+    EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Firmware Version"));
+    EXPECT_EQ (offered, juce::StringArray ({ "Vantor V2.1", "Vantor V2.0" }));
+    EXPECT_EQ (preselected, "Vantor V2.1");
+    EXPECT_TRUE (prompts.boxes.empty());
+    EXPECT_EQ (prompts.fileChooserOpenings, 0);
+    EXPECT_EQ (wizard->getCurrentStep(), 3);
+    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1024);
+    EXPECT_FALSE (wizard->getHandler()->getFirmwareFile().exists()) << "the download's temporary file is deleted";
+    EXPECT_EQ (server->countRequests ("GET /v21/vantor_2.1.bin"), 1);
+}
+
+TEST_F (WizardWithServer, WhatTheUserSeesWhenTheServerHasNoImage)
+{
+    const struct
+    {
+        const char* name;
+        juce::String index; // none: the index is missing (404)
+        int versionAnswer;
+        juce::StringArray dialogs;
+        juce::String message;
+        int fileChooserOpenings;
+    } cases[] = {
+        { "no index", {}, 1, {}, {}, 1 },
+        { "entries only for the Surel", entry ("161", "3.0", "surel_3.0.bin"), 1, {}, {}, 1 },
+        { "version dialog cancelled", entry ("156", "2.1", "v21/vantor_2.1.bin"), 0, { "Firmware Version" }, {}, 0 },
+        { "the file is missing", entry ("156", "2.2", "v22/vantor_2.2.bin"), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
+        { "a digest that does not match", entry ("156", "2.1", "v21/vantor_2.1.bin", juce::String::repeatedString ("ab", 32)), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
+        { "another product's file", entry ("156", "2.1", "v21/vantor_2.1.bin/../surel_2.1.bin"), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        files.getChildFile ("firmware.xml").deleteFile();
+
+        if (c.index.isNotEmpty())
+            serveIndex (c.index);
+
+        auto wizard = makeWizard (vantorProduct, true);
+        ScriptedPrompts answers;
+        answers.dialogAnswers.push_back (chooseVersion (c.versionAnswer));
+        wizard->setStep (2);
+
+        press (*wizard, 3);
+
+        EXPECT_EQ (answers.dialogTitles, c.dialogs);
+        EXPECT_EQ (answers.messages().joinIntoString ("|"), c.message);
+
+        if (c.message.isNotEmpty())
+        {
+            EXPECT_EQ (answers.boxes[0].title, "Firmware Download");
+        }
+
+        EXPECT_EQ (answers.fileChooserOpenings, c.fileChooserOpenings);
+        EXPECT_EQ (wizard->getCurrentStep(), 2);
+        EXPECT_TRUE (wizard->getStepButton (3).isEnabled());
+        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+    }
+}
+} // namespace corvane::test
