@@ -1,5 +1,6 @@
 #include "CloseRequest.h"
 #include "EditorProgramGui.h"
+#include "LocalWebServer.h"
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -104,6 +105,50 @@ TEST_F (WizardProgramGui, UpgradesFromALocalFileAfterM)
     clickAt (wizard, stepButton (4));
     EXPECT_TRUE (logShows ("local", unitHolding (image))) << keyloom.describe();
     answerBox ("Firmware Upgrade Success", keyloom);
+
+    closeWizardAndQuit (wizard, window, keyloom);
+}
+
+TEST_F (WizardProgramGui, UpgradesToTheVersionTheServerOffersFirst)
+{
+    const auto site = folder.getChildFile ("site");
+    const auto image = firmwareImage (2560);
+    const auto older = firmwareImage (1024);
+    ASSERT_TRUE (site.getChildFile ("2.1/vantor_2.1.bin").create().wasOk());
+    ASSERT_TRUE (site.getChildFile ("2.1/vantor_2.1.bin").replaceWithData (image.getData(), image.getSize()));
+    ASSERT_TRUE (site.getChildFile ("2.0/vantor_2.0.bin").create().wasOk());
+    ASSERT_TRUE (site.getChildFile ("2.0/vantor_2.0.bin").replaceWithData (older.getData(), older.getSize()));
+    ASSERT_TRUE (site.getChildFile ("firmware.xml")
+                     .replaceWithText ("<firmwares>"
+                                       "<firmware pid=\"156\" name=\"Vantor\" version=\"2.1\" fw=\"2.1/vantor_2.1.bin\" sha256=\""
+                                       + juce::SHA256 (image).toHexString() + "\"/>"
+                                                                              "<firmware pid=\"156\" name=\"Vantor\" version=\"2.0\" fw=\"2.0/vantor_2.0.bin\"/>"
+                                                                              "</firmwares>"));
+    LocalWebServer server (LocalWebServer::Kind::http, site);
+    ASSERT_TRUE (server.isAnswering()) << server.describe();
+
+    ::setenv ("KEYLOOM_FIRMWARE_SERVER", server.url ("").toRawUTF8(), 1);
+    auto& keyloom = startKeyloomSimulating ("server", "vantor");
+    ::unsetenv ("KEYLOOM_FIRMWARE_SERVER");
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    const auto wizard = openWizard (window, keyloom);
+    ASSERT_TRUE (wizard.isNotEmpty());
+    connectEnterActivate (wizard, "server", keyloom);
+
+    clickAt (wizard, stepButton (3));
+    pressChooserOk ("Firmware Version", keyloom);
+
+    // Upgrade is enabled once the image has been downloaded and loaded.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                clickAt (wizard, stepButton (4));
+                                return logShows ("server", unitHolding (image), 500); },
+                            20000))
+        << keyloom.describe();
+    answerBox ("Firmware Upgrade Success", keyloom);
+    EXPECT_EQ (server.countRequests ("GET /2.1/vantor_2.1.bin"), 1);
 
     closeWizardAndQuit (wizard, window, keyloom);
 }
