@@ -18,10 +18,14 @@ std::unique_ptr<juce::XmlElement> userHuiMap (std::optional<int> value1, const j
     applyBoundValues (*model);
 
     if (value1.has_value())
+    {
         EXPECT_TRUE (model->setValue1 (model->getControl (9), *value1).wasOk());
+    }
 
     if (file != juce::File())
+    {
         EXPECT_TRUE (model->saveMapping (file).wasOk());
+    }
 
     return model->getCurrentMap().createXml();
 }
