@@ -341,10 +341,10 @@ void ContentComponent::loadMappingFile (const juce::File& file)
 
 // The model has made the step's mode current; the view follows it to the control the step
 // changed, in the jog layer that control belongs to.
-bool ContentComponent::showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place)
+void ContentComponent::showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place)
 {
     if (! place.has_value())
-        return true;
+        return;
 
     modeBox.showMode (place->mode);
 
@@ -356,8 +356,6 @@ bool ContentComponent::showRevisitedStep (const std::optional<OrbiqPlus::StepPla
 
     if (auto* changed = surfaceButtonOf (place->controlId))
         selectControl (*changed);
-
-    return true;
 }
 
 MappableButton* ContentComponent::surfaceButtonOf (int id) const
@@ -467,11 +465,11 @@ void ContentComponent::paint (juce::Graphics& g)
 
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (key == undoKey)
-        return showRevisitedStep (model.undo());
-
-    if (std::find (std::begin (redoKeys), std::end (redoKeys), key) != std::end (redoKeys))
-        return showRevisitedStep (model.redo());
+    if (key == undoKey || std::find (std::begin (redoKeys), std::end (redoKeys), key) != std::end (redoKeys))
+    {
+        showRevisitedStep (key == undoKey ? model.undo() : model.redo());
+        return true;
+    }
 
     switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
     {

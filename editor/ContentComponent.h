@@ -78,7 +78,7 @@ private:
     void showCurrentMode(); // the labels, pickers and surface in line with the model, unchanged
     void selectControl (MappableButton& clicked);
     MappableButton* surfaceButtonOf (int id) const; // null for 0 or an id no button is bound to
-    bool showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place);
+    void showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place);
     void editType (MappableButton& control);
     void editChannel (MappableButton& control);
     void editMessage (MappableButton& control);
