@@ -373,8 +373,6 @@ void InstanceListener::serve (int client)
     if (! juce::CharPointer_UTF8::isValidString (text, textSize))
         return;
 
-    sendAll (client, &receipt, 1);
-
     const auto commandLine = juce::String::fromUTF8 (text, textSize);
     const std::weak_ptr<Receiver> target = receiver;
 
@@ -382,4 +380,7 @@ void InstanceListener::serve (int client)
                                      {
                                          if (auto deliver = target.lock())
                                              (*deliver) (commandLine); });
+
+    // Confirmed once queued, so that whatever the sender does next comes after it.
+    sendAll (client, &receipt, 1);
 }

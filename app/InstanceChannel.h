@@ -5,9 +5,9 @@
 #include <functional>
 #include <memory>
 
-// A later start of the program hands its command line to the running instance through a Unix
-// socket in a folder that only the same user can enter. The running instance passes the text on
-// and never executes it.
+// A later start of the program hands a text to the running instance through a Unix socket in a
+// folder that only the same user can enter (Keyloom hands over the path of the file it was asked
+// to open). The running instance passes the text on and never executes it.
 namespace InstanceChannel
 {
 // The socket for this user: in runtimeDir (normally $XDG_RUNTIME_DIR) when that is a folder

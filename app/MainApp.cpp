@@ -20,6 +20,17 @@ void report (const juce::String& message)
 {
     juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
 }
+
+// The mapping file a start names: its first argument, taken from the folder it started in.
+juce::File mappingFileNamedAtStart()
+{
+    const auto arguments = juce::JUCEApplicationBase::getCommandLineParameterArray();
+
+    if (arguments.isEmpty() || arguments[0].isEmpty())
+        return {};
+
+    return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
+}
 } // namespace
 
 MainApp::MainApp() = default;
@@ -44,6 +55,9 @@ void MainApp::initialise (const juce::String&)
     OrbiqPlus::getInstance();
     mainWindow = std::make_unique<MainWindow> (AppInfo::windowTitle());
 
+    if (const auto file = mappingFileNamedAtStart(); file != juce::File())
+        mainWindow->loadMappingFile (file);
+
     // Shown once the window is there, so that the message stands in front of it.
     if (simulation.failed())
         juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon,
@@ -66,10 +80,17 @@ void MainApp::shutdown()
     simulatedUnits.clear();
 }
 
-void MainApp::anotherInstanceStarted (const juce::String&)
+// What a later start hands over is the absolute path of the mapping file it names, or nothing;
+// the text is only ever a file to load.
+void MainApp::anotherInstanceStarted (const juce::String& handedOver)
 {
-    if (mainWindow != nullptr)
-        mainWindow->toFront (true);
+    if (mainWindow == nullptr)
+        return;
+
+    mainWindow->toFront (true);
+
+    if (handedOver.startsWithChar ('/'))
+        mainWindow->loadMappingFile (juce::File (handedOver));
 }
 
 void MainApp::systemRequestedQuit() { quit(); }
@@ -129,7 +150,10 @@ void MainApp::handOverToRunningInstance()
     auto result = InstanceChannel::findDefaultSocketFile (socketFile);
 
     if (result.wasOk())
-        result = InstanceChannel::handOver (socketFile, getCommandLineParameters(), handOverTimeoutMs);
+    {
+        const auto file = mappingFileNamedAtStart();
+        result = InstanceChannel::handOver (socketFile, file != juce::File() ? file.getFullPathName() : juce::String(), handOverTimeoutMs);
+    }
 
     if (result.failed())
         report ("already running, but it could not be brought to the front. " + result.getErrorMessage());

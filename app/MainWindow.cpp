@@ -30,6 +30,12 @@ MainApp::MainWindow::MainWindow (const juce::String& title)
                                              peer->setIcon (SurfacePictures::windowIcon()); });
 }
 
+void MainApp::MainWindow::loadMappingFile (const juce::File& file)
+{
+    if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()))
+        content->loadMappingFile (file);
+}
+
 void MainApp::MainWindow::closeButtonPressed()
 {
     juce::JUCEApplication::getInstance()->systemRequestedQuit();

@@ -18,6 +18,9 @@ public:
 
     explicit MainWindow (const juce::String& title);
 
+    // As Load File does once a file is chosen, failures included.
+    void loadMappingFile (const juce::File& file);
+
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
 

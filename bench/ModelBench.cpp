@@ -1,12 +1,16 @@
-// Times building the default maps and resetting one map, and prints the medians.
+// Times building the default maps and resetting one map, and prints the medians; then measures
+// the heap that a full history of steps of each kind holds.
 // Usage: keyloom_bench_model [repetitions]
 
+#include "MappingFile.h"
 #include "OrbiqPlus.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <malloc.h>
 #include <vector>
 
 namespace
@@ -30,6 +34,24 @@ double medianMicroseconds (int repetitions, Operation&& operation)
 
     std::sort (times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+size_t heapInUse() { return mallinfo2().uordblks; }
+
+// The heap a model's history holds once it is full of steps that the function takes.
+double historyKiB (const std::function<void (OrbiqPlus&, int step)>& takeStep)
+{
+    auto model = OrbiqPlus::createDetached();
+    model->setCurrentMode (ControlMode::UserMcp);
+
+    // A first step allocates what every later one shares.
+    takeStep (*model, 0);
+    const auto withOneStep = heapInUse();
+
+    for (int step = 1; step <= OrbiqPlus::historySteps; ++step)
+        takeStep (*model, step);
+
+    return ((double) heapInUse() - (double) withOneStep) / 1024.0;
 }
 } // namespace
 
@@ -64,5 +86,36 @@ int main (int argc, char** argv)
     std::printf ("create a model (builds the five default maps): median %.1f us\n", create);
     std::printf ("buildMap of the five modes:                    median %.1f us\n", buildFive);
     std::printf ("resetMap of the Mackie map:                    median %.1f us\n", reset);
+
+    const auto otherMap = [] (ControlMode mode, int value)
+    {
+        auto author = OrbiqPlus::createDetached();
+        author->setCurrentMode (mode);
+        author->setValue (author->getControl (9), value);
+        return MappingFile::bytesOf (author->getCurrentMap());
+    };
+    const juce::MemoryBlock files[] = { otherMap (ControlMode::UserMcp, 1), otherMap (ControlMode::UserMcp, 2) };
+
+    const auto editOneControl = [] (OrbiqPlus& m, int step)
+    {
+        const OrbiqPlus::ScopedStep scope (m, 65);
+        m.setValue (m.getControl (65), step % 128);
+        m.setVelo (m.getControl (65), step % 2 == 0 ? 64 : 127);
+    };
+    // Every control edited outside the history first: the largest reset there is.
+    const auto resetEveryControl = [] (OrbiqPlus& m, int step)
+    {
+        for (int id = 1; id <= 89; ++id)
+            m.setChannel (m.getControl (id), 1 + (id + step) % 16);
+
+        m.resetMap (m.getCurrentMap());
+    };
+    const auto loadAMap = [&files] (OrbiqPlus& m, int step)
+    { MappingFile::load (m, files[step % 2]); };
+
+    std::printf ("history of %d steps, heap held:\n", OrbiqPlus::historySteps);
+    std::printf ("  edits of one knob (message and rotation): %.0f KiB\n", historyKiB (editOneControl));
+    std::printf ("  resets of a map whose 89 controls all changed: %.0f KiB\n", historyKiB (resetEveryControl));
+    std::printf ("  loads of a whole map: %.0f KiB\n", historyKiB (loadAMap));
     return 0;
 }

@@ -26,6 +26,22 @@ void showLabel (juce::Component& parent, juce::Label& label, const juce::String&
     parent.addAndMakeVisible (label);
 }
 
+// Ctrl+Z undoes a step of the history; Ctrl+Shift+Z and Ctrl+Y redo one.
+const juce::KeyPress undoKey { 'z', juce::ModifierKeys::ctrlModifier, 0 };
+const juce::KeyPress redoKeys[] { { 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 },
+                                  { 'y', juce::ModifierKeys::ctrlModifier, 0 } };
+
+// The jog layer whose jog wheel a control id stands for, if it is one of the jog ids.
+std::optional<int> jogLayerOf (int id)
+{
+    for (int layer = 0; layer < jogLayerCount; ++layer)
+        for (int direction = 0; direction < 2; ++direction)
+            if (jogIdAt (layer, direction) == id)
+                return layer;
+
+    return std::nullopt;
+}
+
 void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce::String& text)
 {
     juce::Rectangle<float> box (at.x, at.y - 10.0f, width, 20.0f);
@@ -121,6 +137,12 @@ void ContentComponent::forEachSurfaceChild (Visit visit) const
 //==============================================================================
 void ContentComponent::stabilize_controls()
 {
+    applyBoundValues (model);
+    showCurrentMode();
+}
+
+void ContentComponent::showCurrentMode()
+{
     auto mode = model.getCurrentMode();
 
     protocolBox.setEnabled (isUserMode (mode));
@@ -129,7 +151,6 @@ void ContentComponent::stabilize_controls()
     messageLabel.setText (mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function", juce::dontSendNotification);
     protocolBox.setSelectedId (model.getProtocol() + 1, juce::dontSendNotification);
 
-    applyBoundValues (model);
     mixerSection.bindControls();
     controlSection.bindControls();
 
@@ -310,8 +331,11 @@ void ContentComponent::load()
                               });
 }
 
+// The values the view binds after the load belong to the load's step, so that a redo brings back
+// what the user saw.
 void ContentComponent::loadMappingFile (const juce::File& file)
 {
+    const OrbiqPlus::ScopedStep step (model, 0);
     auto result = model.loadMapping (file);
 
     if (result.failed())
@@ -319,6 +343,39 @@ void ContentComponent::loadMappingFile (const juce::File& file)
 
     modeBox.showMode (modeOfMap (model.getCurrentMap()));
     stabilize_controls();
+}
+
+// The model has made the step's mode current; the view follows it to the control the step
+// changed, in the jog layer that control belongs to.
+void ContentComponent::showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place)
+{
+    if (! place.has_value())
+        return;
+
+    modeBox.showMode (place->mode);
+
+    if (auto layer = jogLayerOf (place->controlId))
+        state.jogLayer = *layer;
+
+    // The model is exactly as it was at that point; binding values now would change it.
+    showCurrentMode();
+
+    if (auto* changed = surfaceButtonOf (place->controlId))
+        selectControl (*changed);
+}
+
+MappableButton* ContentComponent::surfaceButtonOf (int id) const
+{
+    MappableButton* found = nullptr;
+
+    forEachSurfaceChild ([&found, id] (juce::Component& child)
+                         {
+                             auto* button = dynamic_cast<MappableButton*> (&child);
+
+                             if (found == nullptr && button != nullptr && id != 0 && button->getControlId() == id)
+                                 found = button; });
+
+    return found;
 }
 
 //==============================================================================
@@ -343,6 +400,8 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
 
     if (control == nullptr)
         return;
+
+    const OrbiqPlus::ScopedStep step (model, control->getControlId());
 
     if (box == &typeBox)
         editType (*control);
@@ -412,6 +471,12 @@ void ContentComponent::paint (juce::Graphics& g)
 
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (key == undoKey || std::find (std::begin (redoKeys), std::end (redoKeys), key) != std::end (redoKeys))
+    {
+        showRevisitedStep (key == undoKey ? model.undo() : model.redo());
+        return true;
+    }
+
     switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
     {
         case 'X':
@@ -423,9 +488,12 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
             repaint();
             break;
         case 'R':
+        {
+            const OrbiqPlus::ScopedStep step (model, 0);
             model.resetMap (model.getCurrentMap());
             stabilize_controls();
             break;
+        }
         default:
             if (key.getKeyCode() == juce::KeyPress::F1Key)
                 showAbout();

@@ -8,6 +8,7 @@
 #include "SurfacePictures.h"
 
 #include <functional>
+#include <optional>
 
 // The main window's content and the whole mapping editor: the surface picture of clickable
 // controls, the mode and protocol pickers, the message editor of the selected control and the
@@ -19,6 +20,8 @@ public:
     explicit ContentComponent (OrbiqPlus& model);
     ~ContentComponent() override;
 
+    // Brings the model's bound values in line with the current mode (changing the model as a mode
+    // change does), then shows the mode.
     void stabilize_controls();
     MappableButton* selectedControl() const;
     void clearSelection();
@@ -76,7 +79,10 @@ public:
     static const juce::Rectangle<int> namePlateArea;
 
 private:
+    void showCurrentMode(); // the labels, pickers and surface in line with the model, unchanged
     void selectControl (MappableButton& clicked);
+    MappableButton* surfaceButtonOf (int id) const; // null for 0 or an id no button is bound to
+    void showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place);
     void editType (MappableButton& control);
     void editChannel (MappableButton& control);
     void editMessage (MappableButton& control);

@@ -62,7 +62,7 @@ juce::Result OrbiqPlus::setValue (juce::ValueTree control, int value)
     if (target.entry != nullptr)
         target.entry->data1 = (std::uint8_t) value;
 
-    control.setProperty (MapIds::value, value, nullptr);
+    control.setProperty (MapIds::value, value, impl->recorder);
     return juce::Result::ok();
 }
 
@@ -84,7 +84,7 @@ juce::Result OrbiqPlus::setType (juce::ValueTree control, int typeNibble)
         entry->status = (std::uint8_t) ((typeNibble << 4) | (entry->status & 0x0F));
     }
 
-    control.setProperty (MapIds::type, toText (*type), nullptr);
+    control.setProperty (MapIds::type, toText (*type), impl->recorder);
     return juce::Result::ok();
 }
 
@@ -101,7 +101,7 @@ juce::Result OrbiqPlus::setChannel (juce::ValueTree control, int channel)
     if (auto* entry = target.entry)
         entry->status = (std::uint8_t) ((entry->status & 0xF0) | (channel - 1));
 
-    control.setProperty (MapIds::chan, channel, nullptr);
+    control.setProperty (MapIds::chan, channel, impl->recorder);
     return juce::Result::ok();
 }
 
@@ -121,7 +121,7 @@ juce::Result OrbiqPlus::setHuiByte (juce::ValueTree control, int which, int byte
     if (getCurrentMode() == ControlMode::UserHui && ! impl->userHuiTables.setPairByte (target.id, which, byte))
         return juce::Result::fail ("Control " + juce::String (target.id) + " has no UserHui pair");
 
-    control.setProperty (which == 1 ? MapIds::value1 : MapIds::value2, byte, nullptr);
+    control.setProperty (which == 1 ? MapIds::value1 : MapIds::value2, byte, impl->recorder);
     return juce::Result::ok();
 }
 
@@ -140,7 +140,7 @@ juce::Result OrbiqPlus::setVelo (juce::ValueTree control, int data2)
     if (target.entry != nullptr)
         target.entry->data2 = (std::uint8_t) data2;
 
-    control.setProperty (MapIds::velo, data2, nullptr);
+    control.setProperty (MapIds::velo, data2, impl->recorder);
     return juce::Result::ok();
 }
 

@@ -37,11 +37,17 @@ juce::ValueTree OrbiqPlus::buildMap (ControlMode mode)
         controls.appendChild (control, nullptr);
     }
 
-    resetMap (map);
+    resetContent (map);
     return map;
 }
 
 void OrbiqPlus::resetMap (juce::ValueTree map)
+{
+    const ScopedStep step (*this, 0);
+    resetContent (map);
+}
+
+void OrbiqPlus::resetContent (juce::ValueTree map)
 {
     auto mode = modeOfMap (map);
 
@@ -62,11 +68,11 @@ void OrbiqPlus::resetMap (juce::ValueTree map)
     for (auto control : map.getChildWithName (MapIds::controls))
     {
         auto defaults = controlDefaults (mode, control[MapIds::id], table, 0, 0);
-        control.setProperty (MapIds::value1, defaults.value1, nullptr);
-        control.setProperty (MapIds::value2, defaults.value2, nullptr);
-        control.setProperty (MapIds::value, defaults.value, nullptr);
-        control.setProperty (MapIds::type, defaults.type, nullptr);
-        control.setProperty (MapIds::chan, defaults.chan, nullptr);
-        control.setProperty (MapIds::velo, defaults.velo, nullptr);
+        control.setProperty (MapIds::value1, defaults.value1, impl->recorder);
+        control.setProperty (MapIds::value2, defaults.value2, impl->recorder);
+        control.setProperty (MapIds::value, defaults.value, impl->recorder);
+        control.setProperty (MapIds::type, defaults.type, impl->recorder);
+        control.setProperty (MapIds::chan, defaults.chan, impl->recorder);
+        control.setProperty (MapIds::velo, defaults.velo, impl->recorder);
     }
 }

@@ -66,16 +66,12 @@ UserMcpContent userMcpContentOf (const juce::ValueTree& map, const OrbiqPlus& mo
     return content;
 }
 
-// The model takes the map only when nothing can fail any more, so a failed load changes nothing.
-void install (OrbiqPlus& model, const juce::ValueTree& map, ControlMode mode, const std::optional<UserMcpContent>& userMcp)
+// The model takes the map only when nothing can fail any more, so a failed load changes nothing
+// and leaves no step in the history.
+void install (OrbiqPlus& model, const juce::ValueTree& map, const std::optional<UserMcpContent>& userMcp)
 {
-    auto modes = model.getModesTree();
-    auto old = modes.getChildWithProperty (MapIds::mode, toText (mode));
-    auto index = modes.indexOf (old);
-
-    modes.removeChild (old, nullptr);
-    modes.addChild (map, index, nullptr);
-    model.setCurrentMode (mode);
+    const OrbiqPlus::ScopedStep step (model, 0);
+    model.replaceMap (map);
 
     if (! userMcp.has_value())
         return;
@@ -129,7 +125,7 @@ juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes
     if (mode == ControlMode::UserMcp)
         userMcp = userMcpContentOf (map, model);
 
-    install (model, map, mode, userMcp);
+    install (model, map, userMcp);
     return juce::Result::ok();
 }
 

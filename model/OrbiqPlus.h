@@ -8,6 +8,7 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 #include <memory>
+#include <optional>
 
 // The process-wide device model: every mode's mapping as a value tree plus the message tables
 // the transfer sends, the chosen output port and the product the mapping is meant for.
@@ -80,8 +81,46 @@ public:
     juce::ValueTree buildMap (ControlMode mode);
 
     // Gives every control of the map its factory properties. Resetting any Mcp mode restores all
-    // three Mcp tables and the knob memory; resetting UserHui restores its pair tables.
+    // three Mcp tables and the knob memory; resetting UserHui restores its pair tables. One step of
+    // the history.
     void resetMap (juce::ValueTree map);
+
+    // Puts a map in place of the map of its mode, which becomes current.
+    void replaceMap (juce::ValueTree map);
+
+    //==============================================================================
+    // The history of the user's steps. Everything the model changes while the outermost ScopedStep
+    // lives is one step: a pick in the editor's boxes, a reset, a load. A step that changes nothing
+    // is not kept. Changes made outside a step (a mode change, bringing the bound values in line)
+    // are not steps and are never undone.
+    static constexpr int historySteps = 100; // the oldest steps are forgotten beyond these
+
+    // Where a step took place: the mode current at its end and the control it changed (0 for a
+    // whole map).
+    struct StepPlace
+    {
+        ControlMode mode = ControlMode::Mackie;
+        int controlId = 0;
+    };
+
+    class ScopedStep
+    {
+    public:
+        ScopedStep (OrbiqPlus& model, int controlId);
+        ~ScopedStep();
+
+    private:
+        OrbiqPlus& model;
+        JUCE_DECLARE_NON_COPYABLE (ScopedStep)
+    };
+
+    // Each puts back the tables, the knob memory and the tree as they were before (undo) or after
+    // (redo) the step, makes the step's mode current and returns its place; nothing when there is
+    // no step to undo or redo.
+    std::optional<StepPlace> undo();
+    std::optional<StepPlace> redo();
+    bool canUndo() const;
+    bool canRedo() const;
 
     //==============================================================================
     // Edits of a control in the current mode (the current map's control of an id comes from
@@ -116,6 +155,8 @@ private:
     friend std::default_delete<OrbiqPlus>;
 
     McpTable& mcpTableOf (ControlMode mode);
+    void resetContent (juce::ValueTree map);
+    std::optional<StepPlace> revisit (bool moved);
 
     struct EditTarget;
     EditTarget findEditTarget (const juce::ValueTree& control, bool writesMcpEntry);

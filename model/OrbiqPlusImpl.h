@@ -3,6 +3,7 @@
 #include "MapTree.h"
 #include "ModelSettings.h"
 #include "OrbiqPlus.h"
+#include "TableBytes.h"
 
 // The model's state, shared by the model's source files.
 struct OrbiqPlus::Impl
@@ -24,4 +25,12 @@ struct OrbiqPlus::Impl
     UserHuiTables userHuiTables;
     KnobMemory knobMemory;
     EditorState editorState;
+
+    // Only the step count bounds the history, whatever the size of its steps.
+    juce::UndoManager history { 1, OrbiqPlus::historySteps };
+    juce::UndoManager* recorder = nullptr; // the history while a step is open: tree changes go there
+    int openSteps = 0;
+    int stepControlId = 0;
+    TableBytes tablesAtStepStart {};
+    OrbiqPlus::StepPlace revisited; // of the step undone or redone last
 };

@@ -18,7 +18,7 @@ ChildProgram::~ChildProgram()
     }
 }
 
-bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& logFile)
+bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory)
 {
     jassert (pid < 0);
     log = logFile;
@@ -40,6 +40,10 @@ bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& 
     posix_spawn_file_actions_init (&actions);
     posix_spawn_file_actions_addopen (&actions, STDOUT_FILENO, logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_adddup2 (&actions, STDOUT_FILENO, STDERR_FILENO);
+    const auto directory = workingDirectory.getFullPathName().toStdString();
+
+    if (! directory.empty())
+        posix_spawn_file_actions_addchdir_np (&actions, directory.c_str());
 
     const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy (&actions);

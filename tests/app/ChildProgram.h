@@ -13,7 +13,8 @@ public:
     ChildProgram() = default;
     ~ChildProgram(); // kills the program if it still runs
 
-    bool start (const juce::StringArray& arguments, const juce::File& logFile);
+    // Runs in workingDirectory when one is given, else in the tests' own.
+    bool start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory = {});
     pid_t getPid() const { return pid; }
     bool isRunning();
 

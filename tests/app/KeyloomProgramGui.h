@@ -96,10 +96,14 @@ protected:
         std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
     }
 
-    ChildProgram& startKeyloom (const juce::String& name)
+    // Starts the program with these arguments after its name, in the test's folder unless another
+    // is given.
+    ChildProgram& startKeyloom (const juce::String& name, const juce::StringArray& arguments = {}, juce::File workingDirectory = {})
     {
+        juce::StringArray command { program.getFullPathName() };
+        command.addArray (arguments);
         auto& started = *programs.add (new ChildProgram());
-        EXPECT_TRUE (started.start ({ program.getFullPathName() }, folder.getChildFile (name + ".log")));
+        EXPECT_TRUE (started.start (command, folder.getChildFile (name + ".log"), workingDirectory == juce::File() ? folder : workingDirectory));
         return started;
     }
 

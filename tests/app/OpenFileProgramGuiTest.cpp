@@ -1,0 +1,138 @@
+#include "KeyloomProgramGui.h"
+
+#include "BoundValues.h"
+#include "MapTree.h"
+#include "OrbiqPlus.h"
+
+// Mapping files named when the program starts, by the desktop or in a terminal.
+namespace
+{
+// The UserHui map as the editor holds it after start-up, with the first byte of control 9 changed
+// when value1 is given; as XML, the form the settings file keeps. Saved to the file when one is
+// given.
+std::unique_ptr<juce::XmlElement> userHuiMap (std::optional<int> value1, const juce::File& file = {})
+{
+    auto model = OrbiqPlus::createDetached();
+    model->setCurrentMode (ControlMode::UserHui);
+    model->refreshProtocol();
+    applyBoundValues (*model);
+
+    if (value1.has_value())
+    {
+        EXPECT_TRUE (model->setValue1 (model->getControl (9), *value1).wasOk());
+    }
+
+    if (file != juce::File())
+    {
+        EXPECT_TRUE (model->saveMapping (file).wasOk());
+    }
+
+    return model->getCurrentMap().createXml();
+}
+} // namespace
+
+class OpenFileProgramGui : public KeyloomProgramGui
+{
+protected:
+    void SetUp() override
+    {
+        KeyloomProgramGui::SetUp();
+        mappingFile = folder.getChildFile ("user-hui.keyloom");
+        userHuiMap (5, mappingFile);
+    }
+
+    // The map of the settings the program wrote at exit, for the mode they name as current.
+    std::unique_ptr<juce::XmlElement> currentMapAtExit (const juce::String& expectedMode)
+    {
+        juce::PropertiesFile settings (settingsFile, settingsOptions (true));
+        auto modes = settings.getXmlValue ("modes");
+
+        if (modes == nullptr)
+            return nullptr;
+
+        EXPECT_EQ (modes->getStringAttribute ("current"), expectedMode);
+        auto* map = modes->getChildByAttribute ("mode", expectedMode);
+        return map != nullptr ? std::make_unique<juce::XmlElement> (*map) : nullptr;
+    }
+
+    void expectCurrentMapAtExit (const juce::XmlElement& expected)
+    {
+        auto map = currentMapAtExit (expected.getStringAttribute ("mode"));
+        ASSERT_NE (map, nullptr);
+        EXPECT_TRUE (map->isEquivalentTo (&expected, false)) << map->toString() << "\nexpected\n"
+                                                             << expected.toString();
+    }
+
+    juce::File mappingFile;
+};
+
+TEST_F (OpenFileProgramGui, LoadsTheFileNamedOnTheCommandLine)
+{
+    // A path relative to the folder the program starts in.
+    auto& keyloom = startKeyloom ("start with a file", { "user-hui.keyloom" });
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+    expectCurrentMapAtExit (*userHuiMap (5));
+}
+
+TEST_F (OpenFileProgramGui, CtrlZInTheWindowTakesTheLoadBack)
+{
+    auto& keyloom = startKeyloom ("undo the load", { mappingFile.getFullPathName() });
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    pressKey (window, "ctrl+z");
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+    expectCurrentMapAtExit (*userHuiMap (std::nullopt));
+}
+
+TEST_F (OpenFileProgramGui, AFileThatCannotBeLoadedIsReportedAsLoadFileReportsIt)
+{
+    auto& keyloom = startKeyloom ("start with a missing file", { "missing.keyloom" });
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    juce::String alert;
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                alert = findWindows ("^Load Mapping$", keyloom.getPid())[0];
+                                return alert.isNotEmpty(); },
+                            startTimeoutMs))
+        << keyloom.describe();
+
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                pressKey (alert, "Return");
+                                return findWindows ("^Load Mapping$", keyloom.getPid()).isEmpty(); },
+                            5000));
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                pressKey (window, "Escape");
+                                return keyloom.waitForExit (200); },
+                            exitTimeoutMs));
+    expectCleanExit (keyloom);
+    EXPECT_NE (currentMapAtExit ("mackie"), nullptr);
+}
+
+TEST_F (OpenFileProgramGui, ASecondStartHandsItsFileToTheRunningEditor)
+{
+    auto& first = startKeyloom ("first");
+    const auto window = waitForWindow (first);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // Named from another folder, so that only its absolute path finds it from the first's folder.
+    const auto elsewhere = folder.getChildFile ("elsewhere");
+    ASSERT_TRUE (elsewhere.createDirectory().wasOk());
+    auto& second = startKeyloom ("second", { "../user-hui.keyloom" }, elsewhere);
+    EXPECT_TRUE (second.waitForExit (exitTimeoutMs));
+    EXPECT_TRUE (second.exitedCleanly()) << second.describe();
+    EXPECT_TRUE (first.isRunning()) << first.describe();
+
+    pressKey (window, "Escape");
+    expectCleanExit (first);
+    expectCurrentMapAtExit (*userHuiMap (5));
+}
