@@ -74,7 +74,8 @@ namespace
             return {};
 
         auto rest = text.fromFirstOccurrenceOf ("://", false, false);
-        auto authority = rest.substring (0, rest.indexOfAnyOf ("/?#") >= 0 ? rest.indexOfAnyOf ("/?#") : rest.length());
+        auto authorityEnd = rest.indexOfAnyOf ("/?#");
+        auto authority = authorityEnd >= 0 ? rest.substring (0, authorityEnd) : rest;
 
         // Credentials, or a host that a later '@' replaces, have no place in a firmware URL.
         if (authority.containsChar ('@'))
