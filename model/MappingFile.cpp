@@ -101,11 +101,9 @@ juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes
     if (bytes.getSize() > MappingFileIo::largestFileSize)
         return failure (loadFailed, MappingFileIo::tooLarge);
 
-    auto text = juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
-
     juce::ValueTree map;
 
-    if (auto read = keyloom::StrictXmlText::readTree (text, mappingBounds, map); read.failed())
+    if (auto read = keyloom::StrictXmlText::readTree (keyloom::StrictXmlText::decode (bytes), mappingBounds, map); read.failed())
         return failure (loadFailed, read.getErrorMessage());
 
     auto mode = modeOfMap (map);

@@ -74,7 +74,8 @@ namespace
             return {};
 
         auto rest = text.fromFirstOccurrenceOf ("://", false, false);
-        auto authority = rest.substring (0, rest.indexOfAnyOf ("/?#") >= 0 ? rest.indexOfAnyOf ("/?#") : rest.length());
+        auto authorityEnd = rest.indexOfAnyOf ("/?#");
+        auto authority = authorityEnd >= 0 ? rest.substring (0, authorityEnd) : rest;
 
         // Credentials, or a host that a later '@' replaces, have no place in a firmware URL.
         if (authority.containsChar ('@'))
@@ -90,8 +91,9 @@ namespace
         return UrlParts { scheme.toLowerCase(), host };
     }
 
-    // The index text, when the server answers with success and sends no more than the bound.
-    std::optional<juce::String> readIndexText (const juce::URL& url)
+    // The index as sent, when the server answers with success; at most one byte more than the
+    // largest index is read.
+    std::optional<juce::MemoryBlock> readIndexBytes (const juce::URL& url)
     {
         int status = 0;
         auto stream = url.createInputStream (getRequest().withStatusCode (&status));
@@ -100,14 +102,12 @@ namespace
             return {};
 
         juce::MemoryBlock bytes;
-
-        if (stream->readIntoMemoryBlock (bytes, largestIndexSize + 1) > largestIndexSize)
-            return {};
+        stream->readIntoMemoryBlock (bytes, largestIndexSize + 1);
 
         if (auto* web = dynamic_cast<juce::WebInputStream*> (stream.get()); web != nullptr && web->isError())
             return {};
 
-        return juce::String::createStringFromData (bytes.getData(), (int) bytes.getSize());
+        return bytes;
     }
 
     juce::String imageFileName (const juce::ValueTree& entry)
@@ -165,11 +165,12 @@ bool isServerReachable (const juce::URL& url)
     return false;
 }
 
-juce::Result readFirmwareIndex (const juce::String& text, ProductId product, juce::ValueTree& firmwareList)
+juce::Result readFirmwareIndex (const juce::MemoryBlock& indexBytes, ProductId product, juce::ValueTree& firmwareList)
 {
     juce::ValueTree index;
 
-    if (keyloom::StrictXmlText::readTree (text, indexBounds, index).failed())
+    if (indexBytes.getSize() > (size_t) largestIndexSize
+        || keyloom::StrictXmlText::readTree (keyloom::StrictXmlText::decode (indexBytes), indexBounds, index).failed())
         return juce::Result::fail (noDocumentText);
 
     if (! firmwareList.isValid())
@@ -202,12 +203,12 @@ juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareLis
     if (! isServerReachable (indexUrl))
         return juce::Result::fail (unavailableText);
 
-    auto text = readIndexText (indexUrl);
+    auto bytes = readIndexBytes (indexUrl);
 
-    if (! text.has_value())
+    if (! bytes.has_value())
         return juce::Result::fail (noDocumentText);
 
-    return readFirmwareIndex (*text, product, firmwareList);
+    return readFirmwareIndex (*bytes, product, firmwareList);
 }
 
 juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination)

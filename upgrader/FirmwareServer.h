@@ -34,10 +34,10 @@ bool isFetchAllowed (const juce::URL& url);
 // Up to three GET requests; true as soon as one is answered with a status of 200 to 299.
 bool isServerReachable (const juce::URL& url);
 
-// Reads the index text and keeps in firmwareList the entries of the product, in document order.
-// firmwareList must be a valid tree (the wizard is in server mode); it is made to refer to the
-// index read.
-juce::Result readFirmwareIndex (const juce::String& text, ProductId product, juce::ValueTree& firmwareList);
+// Reads the index as the server sent it and keeps in firmwareList the entries of the product, in
+// document order. firmwareList must be a valid tree (the wizard is in server mode); it is made to
+// refer to the index read.
+juce::Result readFirmwareIndex (const juce::MemoryBlock& index, ProductId product, juce::ValueTree& firmwareList);
 
 // Fetches the product's index from the server and reads it as readFirmwareIndex does.
 juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList);

@@ -278,6 +278,15 @@ void removeTextElements (juce::XmlElement& element)
 }
 } // namespace
 
+juce::String keyloom::StrictXmlText::decode (const juce::MemoryBlock& bytes)
+{
+    // JUCE 7.0.5 reads one byte past data that is exactly a UTF-8 byte-order mark, so it reads a
+    // copy that ends with a zero byte.
+    juce::MemoryBlock terminated (bytes.getSize() + 1, true);
+    terminated.copyFrom (bytes.getData(), 0, bytes.getSize());
+    return juce::String::createStringFromData (terminated.getData(), (int) bytes.getSize());
+}
+
 juce::Result keyloom::StrictXmlText::check (const juce::String& text, const Bounds& bounds)
 {
     if (auto problem = StrictReader (text.toRawUTF8(), bounds).readDocument())

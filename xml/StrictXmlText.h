@@ -22,6 +22,10 @@ struct Bounds
     int mostAttributes; // on one element
 };
 
+// The text of a document's bytes, read as juce::String::createStringFromData reads them: UTF-16 or
+// UTF-8 after a byte-order mark, UTF-8, else Windows-1252.
+juce::String decode (const juce::MemoryBlock& bytes);
+
 // Fails with the reason the text may not be parsed: "is not XML", or which bound it passes.
 juce::Result check (const juce::String& text, const Bounds& bounds);
 

@@ -72,6 +72,7 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailWithTheReasonAndChangeNothin
         { "processing instruction after a broken tag", "<map mode=\"logic\"><a x=\"1\" ~<?x?>~ /></map>", "is not XML" },
         { "elements after a broken tag", "<map mode=\"logic\"><a ~\"" + repeated ("<b>", 200000) + "\"/></map>", "is not XML" },
         { "binary", std::string ("\x00\x01\xff\xfe<map/>", 10), "is not XML" },
+        { "a UTF-8 byte-order mark alone", "\xef\xbb\xbf", "is not XML" }, // JUCE's decoding reads past it
         // The parser's time grows with the square of the attributes of one element: 1.4 s here.
         { "80000 attributes", manyAttributes (80000), "has more than 64 attributes on one element" },
         { "65 attributes", manyAttributes (65), "has more than 64 attributes on one element" },

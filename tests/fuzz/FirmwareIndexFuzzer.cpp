@@ -24,12 +24,12 @@ const juce::StringArray failureTexts { "Error connecting to server",
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
-    const auto text = juce::String::createStringFromData (data, (int) size);
+    const juce::MemoryBlock index (data, size);
 
     for (auto product : { corvane::vantorProduct, corvane::surelProduct })
     {
         juce::ValueTree list ("firmwares");
-        auto result = corvane::readFirmwareIndex (text, product, list);
+        auto result = corvane::readFirmwareIndex (index, product, list);
 
         check (list.isValid(), "the list stays a tree");
 
@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         }
 
         juce::ValueTree notServerMode;
-        auto refused = corvane::readFirmwareIndex (text, product, notServerMode);
+        auto refused = corvane::readFirmwareIndex (index, product, notServerMode);
         check (refused.failed() && ! notServerMode.isValid(), "outside server mode nothing is read into the list");
         check (refused.getErrorMessage() == (result.getErrorMessage() == failureTexts[0] ? failureTexts[0] : failureTexts[1]), "outside server mode the text says so, unless no document was read");
     }

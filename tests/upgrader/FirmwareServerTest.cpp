@@ -23,6 +23,8 @@ namespace
         return entry;
     }
 
+    juce::MemoryBlock bytesOf (const std::string& text) { return { text.data(), text.size() }; }
+
     juce::StringArray versionsIn (const juce::ValueTree& list)
     {
         juce::StringArray versions;
@@ -182,16 +184,19 @@ TEST (FirmwareUrls, NothingIsFetchedOverPlainHttpFromAnotherComputer)
 
 TEST (FirmwareIndexText, EntriesOfTheProductStayInDocumentOrder)
 {
-    const std::tuple<const char*, ProductId, juce::StringArray> cases[] = {
-        { "Vantor: 2.1 first, then \" 156\" and \"156beta\"", vantorProduct, { "2.1", "2.0", "2.2b" } },
-        { "Surel", surelProduct, { "3.0" } },
+    const auto index = indexText ("00").toStdString();
+
+    const std::tuple<const char*, std::string, ProductId, juce::StringArray> cases[] = {
+        { "Vantor: 2.1 first, then \" 156\" and \"156beta\"", index, vantorProduct, { "2.1", "2.0", "2.2b" } },
+        { "Surel", index, surelProduct, { "3.0" } },
+        { "after a UTF-8 byte-order mark", "\xef\xbb\xbf" + index, vantorProduct, { "2.1", "2.0", "2.2b" } },
     };
 
-    for (auto& [name, product, versions] : cases)
+    for (auto& [name, text, product, versions] : cases)
     {
         SCOPED_TRACE (name);
         juce::ValueTree list ("firmwares");
-        auto result = readFirmwareIndex (indexText ("00"), product, list);
+        auto result = readFirmwareIndex (bytesOf (text), product, list);
 
         ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
         EXPECT_EQ (versionsIn (list), versions);
@@ -200,17 +205,18 @@ TEST (FirmwareIndexText, EntriesOfTheProductStayInDocumentOrder)
 
 TEST (FirmwareIndexText, TextsThatAreNoIndexOfTheProductFail)
 {
-    const juce::String surelOnly { "<firmwares><firmware pid=\"161\" name=\"Surel\" version=\"3.0\" fw=\"surel_3.0.bin\"/></firmwares>" };
+    const std::string surelOnly { "<firmwares><firmware pid=\"161\" name=\"Surel\" version=\"3.0\" fw=\"surel_3.0.bin\"/></firmwares>" };
     const juce::String noMatch { "No firmware matches in the server, please try again manually!" };
 
-    const std::tuple<const char*, juce::String, bool, const char*> cases[] = {
+    const std::tuple<const char*, std::string, bool, const char*> cases[] = {
         { "entries only for Surel", surelOnly, true, noMatch.toRawUTF8() },
         { "no entries", "<firmwares/>", true, noMatch.toRawUTF8() },
         { "not in server mode", surelOnly, false, "Could not read server response" },
         { "not XML", "Service Unavailable", true, noDocument.toRawUTF8() },
         { "cut off", "<firmwares><firmware pid=\"156\"", true, noDocument.toRawUTF8() },
         { "processing instruction before text", "<firmwares><?x?>a</firmwares>", true, noDocument.toRawUTF8() }, // hangs the parser
-        { "nested deeper than the bound", juce::String::repeatedString ("<a>", 9) + juce::String::repeatedString ("</a>", 9), true, noDocument.toRawUTF8() },
+        { "nested deeper than the bound", (juce::String::repeatedString ("<a>", 9) + juce::String::repeatedString ("</a>", 9)).toStdString(), true, noDocument.toRawUTF8() },
+        { "a UTF-8 byte-order mark alone", "\xef\xbb\xbf", true, noDocument.toRawUTF8() }, // JUCE's decoding reads past it
         { "document type", "<!DOCTYPE f [<!ENTITY e \"<firmware pid='156'/>\">]><firmwares>&e;</firmwares>", true, noDocument.toRawUTF8() },
     };
 
@@ -219,7 +225,7 @@ TEST (FirmwareIndexText, TextsThatAreNoIndexOfTheProductFail)
         SCOPED_TRACE (name);
         auto list = serverMode ? juce::ValueTree ("firmwares") : juce::ValueTree();
 
-        EXPECT_EQ (readFirmwareIndex (text, vantorProduct, list).getErrorMessage(), juce::String (expected));
+        EXPECT_EQ (readFirmwareIndex (bytesOf (text), vantorProduct, list).getErrorMessage(), juce::String (expected));
         EXPECT_EQ (list.isValid(), serverMode);
         EXPECT_EQ (list.getNumChildren(), 0);
     }
