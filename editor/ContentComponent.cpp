@@ -2,6 +2,7 @@
 
 #include "AboutComponent.h"
 #include "BoundValues.h"
+#include "ChooserDialog.h"
 #include "DeviceSelectComponent.h"
 #include "FirmwareUpgradeComponent.h"
 #include "MapTree.h"
@@ -272,16 +273,7 @@ void ContentComponent::connect()
 {
     DeviceSelectComponent chooser;
 
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Select your device";
-    options.content.setNonOwned (&chooser);
-    options.componentToCentreAround = this;
-    options.escapeKeyTriggersCloseButton = true;
-    options.useNativeTitleBar = true;
-    options.resizable = false;
-    options.useBottomRightCornerResizer = false;
-
-    if (options.runModal() > 0)
+    if (keyloom::runChooserDialog (chooser, "Select your device", this, true) > 0)
         model.setDeviceName (chooser.chosenPortName());
 }
 

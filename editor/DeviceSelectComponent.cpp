@@ -1,6 +1,6 @@
 #include "DeviceSelectComponent.h"
 
-#include "ChooserLayout.h"
+#include "ChooserDialog.h"
 
 #include "MidiPorts.h"
 #include "OrbiqPortName.h"

@@ -1,6 +1,6 @@
 #include "FirmwareSelectComponent.h"
 
-#include "ChooserLayout.h"
+#include "ChooserDialog.h"
 #include "FirmwareServer.h"
 #include "UpgradePrompts.h"
 #include "UpgraderState.h"

@@ -1,6 +1,6 @@
 #include "UpgradeDeviceSelectComponent.h"
 
-#include "ChooserLayout.h"
+#include "ChooserDialog.h"
 #include "MidiPorts.h"
 #include "UpgradePrompts.h"
 #include "UpgraderState.h"

@@ -1,5 +1,7 @@
 #include "UpgradePrompts.h"
 
+#include "ChooserDialog.h"
+
 namespace corvane
 {
 namespace
@@ -14,18 +16,7 @@ namespace
         prompts.ask = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
         { return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, yesText, noText, nullptr, nullptr); };
 
-        prompts.runDialog = [] (juce::Component& content, const juce::String& title, juce::Component* centreAround, bool escapeCloses)
-        {
-            juce::DialogWindow::LaunchOptions options;
-            options.content.setNonOwned (&content);
-            options.dialogTitle = title;
-            options.componentToCentreAround = centreAround;
-            options.escapeKeyTriggersCloseButton = escapeCloses;
-            options.useNativeTitleBar = true;
-            options.resizable = false;
-            options.useBottomRightCornerResizer = false;
-            return options.runModal();
-        };
+        prompts.runDialog = keyloom::runChooserDialog;
 
         prompts.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& filter)
         {

@@ -33,41 +33,6 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
 class EditorProgramGui : public KeyloomProgramGui
 {
 protected:
-    juce::String waitForDialog (const juce::String& title, ChildProgram& keyloom)
-    {
-        juce::String dialog;
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    dialog = findWindows ("^" + title + "$", keyloom.getPid())[0];
-                                    return dialog.isNotEmpty(); },
-                                startTimeoutMs))
-            << "no window " << title << "\n"
-            << keyloom.describe();
-        return dialog;
-    }
-
-    void waitForDialogToClose (const juce::String& title, ChildProgram& keyloom)
-    {
-        EXPECT_TRUE (waitUntil ([&]
-                                { return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
-                                10000))
-            << title << " stayed open";
-    }
-
-    // Presses a key in a message box until it closes: a key pressed before the box has taken the
-    // focus is lost.
-    void answerBox (const juce::String& title, ChildProgram& keyloom, const juce::String& key = "Return")
-    {
-        const auto box = waitForDialog (title, keyloom);
-        ASSERT_TRUE (box.isNotEmpty());
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    pressKey (box, key);
-                                    return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
-                                10000))
-            << title << " stayed open";
-    }
-
     // Presses "OK" of a chooser dialog: its 300 x 200 content sits at the bottom of the window.
     void pressChooserOk (const juce::String& title, ChildProgram& keyloom)
     {

@@ -130,6 +130,42 @@ protected:
         return windows[0];
     }
 
+    // The id of the program's window with exactly this title once it shows, or empty.
+    juce::String waitForDialog (const juce::String& title, ChildProgram& keyloom)
+    {
+        juce::String dialog;
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    dialog = findWindows ("^" + title + "$", keyloom.getPid())[0];
+                                    return dialog.isNotEmpty(); },
+                                startTimeoutMs))
+            << "no window " << title << "\n"
+            << keyloom.describe();
+        return dialog;
+    }
+
+    void waitForDialogToClose (const juce::String& title, ChildProgram& keyloom)
+    {
+        EXPECT_TRUE (waitUntil ([&]
+                                { return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
+                                10000))
+            << title << " stayed open";
+    }
+
+    // Presses a key in a message box until it closes: a key pressed before the box has taken the
+    // focus is lost.
+    void answerBox (const juce::String& title, ChildProgram& keyloom, const juce::String& key = "Return")
+    {
+        const auto box = waitForDialog (title, keyloom);
+        ASSERT_TRUE (box.isNotEmpty());
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    pressKey (box, key);
+                                    return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
+                                10000))
+            << title << " stayed open";
+    }
+
     void expectCleanExit (ChildProgram& keyloom)
     {
         EXPECT_TRUE (keyloom.waitForExit (exitTimeoutMs));

@@ -98,13 +98,7 @@ TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUn
 
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
-    juce::String alert;
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                alert = findWindows ("^No simulated unit$", keyloom.getPid())[0];
-                                return alert.isNotEmpty(); },
-                            startTimeoutMs))
-        << keyloom.describe();
+    const auto alert = waitForDialog ("No simulated unit", keyloom);
     EXPECT_TRUE (keyloom.describe().contains ("\"banjo\" is not a unit")) << keyloom.describe();
     EXPECT_FALSE (keyloom.describe().contains ("Simulated unit attached")) << keyloom.describe();
 

@@ -96,19 +96,7 @@ TEST_F (OpenFileProgramGui, AFileThatCannotBeLoadedIsReportedAsLoadFileReportsIt
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
 
-    juce::String alert;
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                alert = findWindows ("^Load Mapping$", keyloom.getPid())[0];
-                                return alert.isNotEmpty(); },
-                            startTimeoutMs))
-        << keyloom.describe();
-
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (alert, "Return");
-                                return findWindows ("^Load Mapping$", keyloom.getPid()).isEmpty(); },
-                            5000));
+    answerBox ("Load Mapping", keyloom);
     EXPECT_TRUE (waitUntil ([&]
                             {
                                 pressKey (window, "Escape");

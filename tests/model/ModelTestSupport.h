@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../ScopedEnvironmentVariable.h"
 #include "OrbiqPlus.h"
 
 #include <gtest/gtest.h>
@@ -20,35 +21,6 @@ inline std::ostream& operator<< (std::ostream& out, const HuiPair& pair)
 {
     return out << "(" << (int) pair.first << ", " << (int) pair.second << ")";
 }
-
-// Sets or clears an environment variable for the life of the object, then restores it.
-class ScopedEnvironmentVariable
-{
-public:
-    ScopedEnvironmentVariable (const char* nameToUse, const char* value)
-        : name (nameToUse)
-    {
-        if (auto* old = std::getenv (name))
-            previous = old;
-
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
-    }
-
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous.has_value())
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
-
-private:
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 // Points the model's settings at a file in a fresh temporary folder, so that no test writes the
 // machine-wide settings file.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace keyloom
+{
+/** The layout every small chooser dialog shares: the list box across the middle, and "OK" left of
+    "Cancel" in a 30-pixel strip 10 pixels in from the bottom right corner. */
+inline void layOutChooser (juce::Rectangle<int> bounds, juce::Component& box, juce::Component& okButton, juce::Component& cancelButton)
+{
+    box.setBounds (8, bounds.getHeight() / 2 - 24, bounds.getWidth() - 16, 24);
+
+    auto strip = bounds.removeFromBottom (30).translated (-10, -10);
+    cancelButton.setBounds (strip.removeFromRight (100));
+    okButton.setBounds (strip.removeFromRight (100));
+}
+
+/** Runs a small chooser dialog around content (not owned), centred on centreAround, with a native
+    title bar and not resizable; returns the modal result (0 when closed). */
+inline int runChooserDialog (juce::Component& content, const juce::String& title, juce::Component* centreAround, bool escapeCloses)
+{
+    juce::DialogWindow::LaunchOptions options;
+    options.content.setNonOwned (&content);
+    options.dialogTitle = title;
+    options.componentToCentreAround = centreAround;
+    options.escapeKeyTriggersCloseButton = escapeCloses;
+    options.useNativeTitleBar = true;
+    options.resizable = false;
+    options.useBottomRightCornerResizer = false;
+    return options.runModal();
+}
+} // namespace keyloom
