@@ -34,8 +34,11 @@ inline juce::StringArray findWindows (const juce::String& namePattern, pid_t pid
 
 inline juce::String focusedWindow() { return runTool ({ "xdotool", "getwindowfocus", "-f" }); }
 
+// Without a window manager the keyboard may follow the pointer, so the pointer goes to the window
+// too.
 inline void pressKey (const juce::String& window, const juce::String& key)
 {
+    runTool ({ "xdotool", "mousemove", "--window", window, "1", "1" });
     runTool ({ "xdotool", "windowfocus", "--sync", window });
     runTool ({ "xdotool", "key", key });
 }

@@ -120,7 +120,12 @@ TEST_F (OpenFileProgramGui, ASecondStartHandsItsFileToTheRunningEditor)
     EXPECT_TRUE (second.exitedCleanly()) << second.describe();
     EXPECT_TRUE (first.isRunning()) << first.describe();
 
-    pressKey (window, "Escape");
+    // The handover brings the window to the front; a key pressed while the focus moves is lost.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                pressKey (window, "Escape");
+                                return first.waitForExit (200); },
+                            exitTimeoutMs));
     expectCleanExit (first);
     expectCurrentMapAtExit (*userHuiMap (5));
 }

@@ -93,7 +93,7 @@ TEST_F (WizardProgramGui, UpgradesFromALocalFileAfterM)
     connectEnterActivate (wizard, "local", keyloom);
 
     // M: the firmware step asks for a local file although its button still reads "Select Version".
-    // Without a window manager the keyboard follows the pointer: a click on the status line first.
+    // The chooser took the keyboard focus with it: a click on the status line gives it back.
     clickAt (wizard, { 257, 20 });
     pressKey (wizard, "m");
     EXPECT_TRUE (waitUntil ([&]
