@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ActivityOverlay.h"
 #include "CommandButton.h"
 #include "ControlSection.h"
 #include "MapComboBox.h"
 #include "MixerSection.h"
 #include "ModePickers.h"
 #include "SurfacePictures.h"
+#include "UnitFollower.h"
 
 #include <functional>
 
@@ -33,6 +35,19 @@ public:
     // action. Tests put a collector in its place.
     std::function<void (const juce::String& title, const juce::String& message)> showAlert = [] (const juce::String& title, const juce::String& message)
     { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message); };
+
+    // Listens to the input of the chosen unit's port (the input named like the chosen output),
+    // closing the one listened to before; false when it cannot be opened. Connect calls it.
+    bool listenToUnit();
+    UnitFollower& getUnitFollower() { return unitFollower; }
+
+    // Learn: a message from the unit selects the control that sends it, as a click would.
+    void setLearning (bool on);
+    bool isLearning() const { return learning; }
+    const juce::String& getHint() const { return overlay.getHint(); }
+
+    // Whether the control's picture glows from a message the unit just sent.
+    bool isLit (int controlId) const;
 
     // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
     // and the editor then shows the current mode.
@@ -90,6 +105,9 @@ private:
     McpEntry entryOf (const MappableButton& control) const;
 
     void connect();
+    void unitHeard (const std::vector<UnitFollower::Heard>& heard);
+    void learnFrom (const UnitFollower::Heard& heard);
+    MappableButton* pictureOf (int controlId) const;
     void send();
     void save();
     void load();
@@ -119,6 +137,10 @@ private:
     ControlSection controlSection;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    UnitFollower unitFollower;
+    ActivityOverlay overlay;
+    bool learning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

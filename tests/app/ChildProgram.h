@@ -13,7 +13,11 @@ public:
     ChildProgram() = default;
     ~ChildProgram(); // kills the program if it still runs
 
-    bool start (const juce::StringArray& arguments, const juce::File& logFile);
+    // With withInput the program reads its standard input from sendInput, else it shares the tests'.
+    bool start (const juce::StringArray& arguments, const juce::File& logFile, bool withInput = false);
+
+    // Writes text to the program's standard input, as typed in its terminal.
+    bool sendInput (const juce::String& text);
     pid_t getPid() const { return pid; }
     bool isRunning();
 
@@ -27,6 +31,7 @@ private:
     bool ended = false;
     int status = 0;
     juce::File log;
+    int inputFd = -1;
 
     JUCE_DECLARE_NON_COPYABLE (ChildProgram)
 };

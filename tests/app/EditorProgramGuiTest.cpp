@@ -14,6 +14,7 @@ const juce::Point<int> sendButton { 478, 557 };
 const juce::Point<int> loadButton { 584, 557 };
 const juce::Point<int> saveButton { 690, 557 };
 const juce::Point<int> modePicker { 238, 492 };
+const juce::Point<int> messagePicker { 416, 528 };
 
 void clickAt (const juce::String& window, juce::Point<int> at)
 {
@@ -89,6 +90,76 @@ protected:
         juce::Thread::sleep (300);
     }
 };
+
+class LearnProgramGui : public EditorProgramGui
+{
+protected:
+    void connectToTheUnit (const juce::String& window, ChildProgram& keyloom)
+    {
+        clickAt (window, connectButton);
+        const auto chooser = waitForDialog ("Select your device", keyloom);
+        ASSERT_TRUE (chooser.isNotEmpty());
+
+        // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
+        // the bottom of the dialog's window.
+        const auto size = geometryOf (chooser);
+        clickAt (chooser, { 140 + (size.getWidth() - 300) / 2, size.getHeight() - 25 });
+        waitForDialogToClose ("Select your device", keyloom);
+    }
+
+    void sendAndCloseTheAlert (const juce::String& window, ChildProgram& keyloom)
+    {
+        clickAt (window, sendButton);
+        const auto alert = waitForDialog ("Send Mapping", keyloom);
+        ASSERT_TRUE (alert.isNotEmpty());
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    pressKey (alert, "Return");
+                                    return findWindows ("^Send Mapping$", keyloom.getPid()).isEmpty(); },
+                                10000));
+    }
+};
+
+// The simulated unit is pressed from the editor's terminal. Learn selects the knob it sends for;
+// the proof that the boxes show the knob's message is an edit of it: the next message after the
+// one shown (controller 16) goes out with the next transfer.
+TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
+{
+    auto& keyloom = startKeyloomSimulating ("learn", "vantor", true);
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto log = folder.getChildFile ("learn.log");
+
+    connectToTheUnit (window, keyloom);
+    pickUserDefine (window, "Down");
+    pressKey (window, "l");
+
+    ASSERT_TRUE (keyloom.sendInput ("65\n"));
+    EXPECT_TRUE (waitUntil ([&]
+                            { return log.loadFileAsString().contains ("control 65 sent B0 10 01"); },
+                            10000))
+        << keyloom.describe();
+    juce::Thread::sleep (300);
+
+    clickAt (window, messagePicker);
+    juce::Thread::sleep (300);
+    runTool ({ "xdotool", "key", "--delay", "50", "Down", "Return" });
+    juce::Thread::sleep (300);
+    sendAndCloseTheAlert (window, keyloom);
+
+    EXPECT_TRUE (waitUntil ([&]
+                            { return log.loadFileAsString().contains ("  71  0B B0 11 40 00 00"); },
+                            10000))
+        << "knob 65 (slot 71) was not the selected control\n"
+        << keyloom.describe();
+
+    // The first Escape only ends learn; the second quits.
+    pressKey (window, "Escape");
+    juce::Thread::sleep (500);
+    EXPECT_TRUE (keyloom.isRunning());
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+}
 
 TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
 {

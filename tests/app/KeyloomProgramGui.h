@@ -96,18 +96,19 @@ protected:
         std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
     }
 
-    ChildProgram& startKeyloom (const juce::String& name)
+    ChildProgram& startKeyloom (const juce::String& name, bool withInput = false)
     {
         auto& started = *programs.add (new ChildProgram());
-        EXPECT_TRUE (started.start ({ program.getFullPathName() }, folder.getChildFile (name + ".log")));
+        EXPECT_TRUE (started.start ({ program.getFullPathName() }, folder.getChildFile (name + ".log"), withInput));
         return started;
     }
 
-    // Starts the program with the simulated units that KEYLOOM_SIMULATE names.
-    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units)
+    // Starts the program with the simulated units that KEYLOOM_SIMULATE names; with withInput the
+    // test types at the program's terminal through sendInput.
+    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units, bool withInput = false)
     {
         ::setenv ("KEYLOOM_SIMULATE", units, 1);
-        auto& started = startKeyloom (name);
+        auto& started = startKeyloom (name, withInput);
         ::unsetenv ("KEYLOOM_SIMULATE");
         return started;
     }
