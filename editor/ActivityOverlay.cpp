@@ -64,7 +64,7 @@ void ActivityOverlay::setHint (const juce::String& text)
 
 juce::Rectangle<int> ActivityOverlay::learnArea() const
 {
-    return { 24, 440, getWidth() - 48, 22 };
+    return { 28, 79, 730, 24 };
 }
 
 void ActivityOverlay::paint (juce::Graphics& g)

@@ -23,7 +23,8 @@ public:
     void setHint (const juce::String& text);
     const juce::String& getHint() const { return hint; }
 
-    // Where the learn sign sits: above the boxes, in the panel's lower right corner.
+    // Where the learn sign and its hint sit: on the picture's display strip, where the unit itself
+    // shows text, in both layouts.
     juce::Rectangle<int> learnArea() const;
 
     void paint (juce::Graphics& g) override;

@@ -340,6 +340,15 @@ void ContentComponent::learnFrom (const UnitFollower::Heard& heard)
         overlay.setHint (juce::String ((int) heard.controls.size()) + " controls send " + what + "; the first, control " + juce::String (id) + ", is selected");
 }
 
+bool ContentComponent::endLearn()
+{
+    if (! learning)
+        return false;
+
+    setLearning (false);
+    return true;
+}
+
 void ContentComponent::setLearning (bool on)
 {
     learning = on;
@@ -496,11 +505,8 @@ void ContentComponent::paint (juce::Graphics& g)
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
     // Escape ends learn first; only with learn off does it reach the window, which quits.
-    if (key.getKeyCode() == juce::KeyPress::escapeKey && learning)
-    {
-        setLearning (false);
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && endLearn())
         return true;
-    }
 
     switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
     {

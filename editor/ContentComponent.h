@@ -44,6 +44,9 @@ public:
     // Learn: a message from the unit selects the control that sends it, as a click would.
     void setLearning (bool on);
     bool isLearning() const { return learning; }
+
+    // What Escape does before it may quit: ends learn; false when learn was off.
+    bool endLearn();
     const juce::String& getHint() const { return overlay.getHint(); }
 
     // Whether the control's picture glows from a message the unit just sent.

@@ -5,6 +5,8 @@
 #include "ReceivedMapping.h"
 #include "SimulatedUnit.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 // The editor driven through its window with the mouse and keyboard, as a user would.
 namespace
 {
@@ -14,7 +16,26 @@ const juce::Point<int> sendButton { 478, 557 };
 const juce::Point<int> loadButton { 584, 557 };
 const juce::Point<int> saveButton { 690, 557 };
 const juce::Point<int> modePicker { 238, 492 };
-const juce::Point<int> messagePicker { 416, 528 };
+const juce::Point<int> panelEdge { 5, 5 };
+const juce::Point<int> firstKnob { 53, 151 };
+
+// The surface and the message boxes, without the display strip where the learn sign shows.
+const juce::Rectangle<int> surfaceAndBoxes { 0, 110, 1000, 430 };
+const juce::Rectangle<int> learnSign { 32, 82, 40, 18 };
+const juce::Rectangle<int> learnHint { 100, 80, 650, 22 };
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
 
 void clickAt (const juce::String& window, juce::Point<int> at)
 {
@@ -96,9 +117,19 @@ class LearnProgramGui : public EditorProgramGui
 protected:
     void connectToTheUnit (const juce::String& window, ChildProgram& keyloom)
     {
-        clickAt (window, connectButton);
-        const auto chooser = waitForDialog ("Select your device", keyloom);
-        ASSERT_TRUE (chooser.isNotEmpty());
+        // A click soon after start may come before the window takes clicks: click again until the
+        // chooser shows.
+        juce::String chooser;
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    clickAt (window, connectButton);
+                                    waitUntil ([&]
+                                               { chooser = findWindows ("^Select your device$", keyloom.getPid())[0];
+                                                 return chooser.isNotEmpty(); },
+                                               3000);
+                                    return chooser.isNotEmpty(); },
+                                startTimeoutMs));
+        ASSERT_TRUE (chooser.isNotEmpty()) << keyloom.describe();
 
         // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
         // the bottom of the dialog's window.
@@ -107,22 +138,18 @@ protected:
         waitForDialogToClose ("Select your device", keyloom);
     }
 
-    void sendAndCloseTheAlert (const juce::String& window, ChildProgram& keyloom)
+    // The part of the window that shows the selection, kept in the test's folder.
+    juce::Image grab (const juce::String& window, const juce::String& name, juce::Rectangle<int> area = surfaceAndBoxes)
     {
-        clickAt (window, sendButton);
-        const auto alert = waitForDialog ("Send Mapping", keyloom);
-        ASSERT_TRUE (alert.isNotEmpty());
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    pressKey (alert, "Return");
-                                    return findWindows ("^Send Mapping$", keyloom.getPid()).isEmpty(); },
-                                10000));
+        const auto file = folder.getChildFile (name + ".png");
+        runTool ({ "import", "-window", window, "-crop", juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()), file.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (file);
     }
 };
 
-// The simulated unit is pressed from the editor's terminal. Learn selects the knob it sends for;
-// the proof that the boxes show the knob's message is an edit of it: the next message after the
-// one shown (controller 16) goes out with the next transfer.
+// The simulated unit is pressed from the editor's terminal; learn selects the knob it sends for.
+// What the editor then shows (the knob selected, its message in the boxes) must be exactly what a
+// click on the knob shows.
 TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
 {
     auto& keyloom = startKeyloomSimulating ("learn", "vantor", true);
@@ -132,31 +159,47 @@ TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
 
     connectToTheUnit (window, keyloom);
     pickUserDefine (window, "Down");
+
+    // Without a window manager nothing hands the keyboard focus back from the closed picker: a
+    // click on the panel's edge does.
+    clickAt (window, panelEdge);
+    const auto nothingSelected = grab (window, "nothing-selected");
     pressKey (window, "l");
 
+    // The learn sign, red on the display strip, shows before the unit is pressed.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                const auto sign = grab (window, "learn-sign", learnSign).getPixelAt (4, 9);
+                                return sign.getRed() > 150 && sign.getGreen() < 100; },
+                            5000));
+
+    const auto hintBefore = grab (window, "hint-before", learnHint);
     ASSERT_TRUE (keyloom.sendInput ("65\n"));
     EXPECT_TRUE (waitUntil ([&]
                             { return log.loadFileAsString().contains ("control 65 sent B0 10 01"); },
                             10000))
         << keyloom.describe();
-    juce::Thread::sleep (300);
 
-    clickAt (window, messagePicker);
-    juce::Thread::sleep (300);
-    runTool ({ "xdotool", "key", "--delay", "50", "Down", "Return" });
-    juce::Thread::sleep (300);
-    sendAndCloseTheAlert (window, keyloom);
-
+    // The hint line tells what learn made of the message.
     EXPECT_TRUE (waitUntil ([&]
-                            { return log.loadFileAsString().contains ("  71  0B B0 11 40 00 00"); },
-                            10000))
-        << "knob 65 (slot 71) was not the selected control\n"
-        << keyloom.describe();
+                            { return ! samePixels (grab (window, "hint-after", learnHint), hintBefore); },
+                            10000));
 
-    // The first Escape only ends learn; the second quits.
+    // The first Escape only ends learn (and its red border), the selection stays; the second quits.
     pressKey (window, "Escape");
     juce::Thread::sleep (500);
-    EXPECT_TRUE (keyloom.isRunning());
+    ASSERT_TRUE (keyloom.isRunning());
+    const auto learnt = grab (window, "learnt");
+
+    clickAt (window, firstKnob);
+    runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (panelEdge.x), juce::String (panelEdge.y) });
+    juce::Thread::sleep (500);
+    const auto clicked = grab (window, "clicked");
+
+    ASSERT_TRUE (learnt.isValid() && clicked.isValid() && nothingSelected.isValid());
+    EXPECT_FALSE (samePixels (nothingSelected, clicked)) << "the comparison cannot tell a selection";
+    EXPECT_TRUE (samePixels (learnt, clicked)) << "learn did not show knob 65 as its click does";
+
     pressKey (window, "Escape");
     expectCleanExit (keyloom);
 }
