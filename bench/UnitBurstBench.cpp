@@ -1,6 +1,5 @@
 // A burst of messages from a simulated unit, as a user flicking a fader sends them: how long the
-// editor's message loop is kept from other work (the longest gap between two turns of a probe that
-// re-posts itself), how long until every message is handled, and whether the monitor of
+// editor's message loop is kept from other work (the longest gap between two calls of a 1 ms timer), how long until every message is handled, and whether the monitor of
 // keyloom-cli prints them all. Usage: keyloom_bench_unit_burst [messages]
 
 #include "ContentComponent.h"
@@ -12,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <thread>
 
 namespace
 {
@@ -22,24 +22,22 @@ double msSince (Clock::time_point start)
     return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
 }
 
-// Posts itself again each time it runs; the gaps between its runs are the loop's stalls.
-struct LoopProbe
+// A 1 ms timer on the message thread; the longest gap between two of its calls is the longest
+// time the loop was kept from other work.
+struct LoopProbe : private juce::Timer
 {
-    void post()
-    {
-        juce::MessageManager::callAsync ([this]
-                                         {
-                                             const auto now = Clock::now();
-                                             longestGapMs = std::max (longestGapMs, std::chrono::duration<double, std::milli> (now - last).count());
-                                             last = now;
+    LoopProbe() { startTimer (1); }
+    ~LoopProbe() override { stopTimer(); }
 
-                                             if (running)
-                                                 post(); });
+    void timerCallback() override
+    {
+        const auto now = Clock::now();
+        longestGapMs = std::max (longestGapMs, std::chrono::duration<double, std::milli> (now - last).count());
+        last = now;
     }
 
     Clock::time_point last = Clock::now();
     double longestGapMs = 0;
-    bool running = true;
 };
 
 void burst (keyloom::SimulatedUnit& unit, int count)
@@ -65,29 +63,37 @@ void editorBurst (int count, bool learning)
     view.setLearning (learning);
     auto& follower = view.getUnitFollower();
     LoopProbe probe;
-    probe.post();
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (50);
+
+    // The same loop with nothing arriving, for comparison: the timer's own jitter on this machine.
+    probe.longestGapMs = 0;
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (100);
+    const auto idleGapMs = probe.longestGapMs;
     probe.longestGapMs = 0;
 
+    // The unit sends from a thread of its own, as hardware would, while the loop runs here.
     const auto start = Clock::now();
-    burst (unit, count);
-    const auto sentMs = msSince (start);
+    double sentMs = 0;
+    std::thread sender ([&]
+                        {
+                            burst (unit, count);
+                            sentMs = msSince (start); });
 
     while (follower.getHandled() + follower.getLost() < count && msSince (start) < 60000)
         juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
 
     const auto handledMs = msSince (start);
-    probe.running = false;
-    juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    sender.join();
 
-    std::printf ("editor%s: %d messages sent in %.1f ms, all handled after %.1f ms; handled %d, lost %d; longest message-loop stall %.2f ms\n",
+    std::printf ("editor%s: %d messages sent in %.1f ms, all handled after %.1f ms; handled %d, lost %d; longest message-loop stall %.2f ms (idle %.2f ms)\n",
                  learning ? " in learn" : "",
                  count,
                  sentMs,
                  handledMs,
                  follower.getHandled(),
                  follower.getLost(),
-                 probe.longestGapMs);
+                 probe.longestGapMs,
+                 idleGapMs);
 }
 
 void monitorBurst (int count)

@@ -37,7 +37,7 @@ public:
     int getLost() const { return input.getLost(); }
 
     // So many messages are handled in one turn of the message loop; the rest wait for the next.
-    static constexpr int messagesPerTurn = 1000;
+    static constexpr int messagesPerTurn = 250;
 
 private:
     void handleAsyncUpdate() override;
