@@ -13,33 +13,13 @@ constexpr int incrementalPattern = 64;
 constexpr int clockwiseJogSlot = 79;
 constexpr int counterClockwiseJogSlot = 80;
 
-// The control whose record a slot carries: the jog ids of layers 1 and 2 at their own slots, the
-// jog wheel at its layer-0 slots, none for the free slots.
-int idAtSlot (int slot)
-{
-    static const auto owners = []
-    {
-        std::array<int, lastRecordSlot + 1> ids {};
-
-        for (int id = lastControlId; id >= firstControlId; --id)
-        {
-            auto s = slotOf (id, 0);
-
-            if (s >= firstRecordSlot && s <= lastRecordSlot)
-                ids[(size_t) s] = id;
-        }
-
-        return ids;
-    }();
-
-    return slot >= firstRecordSlot && slot <= lastRecordSlot ? owners[(size_t) slot] : 0;
-}
-} // namespace
-
+// Whether a relative value turns clockwise: with the incremental pattern (64) values below 64
+// do, with the numerical one values from 64 up.
 bool turnsClockwise (int value, int rotationPattern)
 {
     return rotationPattern == incrementalPattern ? value < 64 : value >= 64;
 }
+} // namespace
 
 ControlMatcher::ControlMatcher (const OrbiqPlus& model)
     : protocol (protocolOf (model.getCurrentMode()))
@@ -48,7 +28,7 @@ ControlMatcher::ControlMatcher (const OrbiqPlus& model)
 
     for (int slot = firstRecordSlot; slot <= lastRecordSlot; ++slot)
     {
-        auto id = idAtSlot (slot);
+        auto id = controlAtSlot (slot);
 
         if (id == 0)
             continue;

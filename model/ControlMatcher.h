@@ -38,7 +38,3 @@ private:
     ControlProtocol protocol;
     std::vector<Rule> rules; // in id order
 };
-
-// Whether a relative value turns clockwise: with the incremental pattern (64) values below 64
-// do, with the numerical one values from 64 up.
-bool turnsClockwise (int value, int rotationPattern);
