@@ -9,6 +9,7 @@
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
+#include "TerminalLines.h"
 
 #include <iostream>
 
@@ -77,6 +78,7 @@ void MainApp::shutdown()
     mainWindow.reset();
     juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
     OrbiqPlus::deleteInstance();
+    typedPresses.reset();
     simulatedUnits.clear();
 }
 
@@ -139,6 +141,15 @@ juce::Result MainApp::attachSimulatedUnits()
                            { std::cout << text << std::endl; });
         std::cout << "Simulated unit attached: " << unit->getPortName() << std::endl;
         simulatedUnits.push_back (std::move (unit));
+    }
+
+    // A control id typed in the terminal presses that control on the first unit.
+    if (! simulatedUnits.empty())
+    {
+        auto* first = simulatedUnits.front().get();
+        std::cout << first->operateTyped ({}) << std::endl;
+        typedPresses = std::make_unique<keyloom::TerminalLines> ([first] (const juce::String& line)
+                                                                 { std::cout << first->operateTyped (line) << std::endl; });
     }
 
     return result;

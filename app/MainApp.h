@@ -10,7 +10,8 @@ class InstanceListener;
 namespace keyloom
 {
 class SimulatedUnit;
-}
+class TerminalLines;
+} // namespace keyloom
 
 // The application object. Start-up creates the device model and then the main window; shut-down
 // deletes the window first and the model last, whose destructor writes the settings file.
@@ -43,6 +44,7 @@ private:
 
     // Units named by KEYLOOM_SIMULATE, on virtual ports in this process; they outlive the window.
     std::vector<std::unique_ptr<keyloom::SimulatedUnit>> simulatedUnits;
+    std::unique_ptr<keyloom::TerminalLines> typedPresses;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (MainApp)

@@ -45,6 +45,10 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
 {
     if (key.getKeyCode() == escapeKeyCode)
     {
+        // The key reaches the window directly while no control has the focus (after a dialog).
+        if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()); content != nullptr && content->endLearn())
+            return true;
+
         juce::JUCEApplication::quit();
         return true;
     }

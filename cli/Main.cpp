@@ -46,6 +46,13 @@ int main (int argc, char* argv[])
                       "of every MIDI message sent to the simulated unit",
                       {},
                       verb (runFlash) });
+    app.addCommand ({ "monitor",
+                      "monitor (--port NAME | --simulate vantor|surel) [--mode MODE | --mapping FILE] [--press ID]...",
+                      "Prints each message the unit sends, with its meaning and the controls that send it in the mapping (the factory "
+                      "Mackie one unless named); ends on Ctrl+C or at end of input. With --simulate, --press makes the simulated unit "
+                      "press a control, and a control id typed at the terminal does too",
+                      {},
+                      verb (runMonitor) });
 
     const juce::ArgumentList args (argc, argv);
 

@@ -1,6 +1,9 @@
 #include "VerbOptions.h"
 
-juce::Result VerbOptions::parse (const juce::ArgumentList& args, const juce::StringArray& valuedOptions, const juce::StringArray& flags)
+juce::Result VerbOptions::parse (const juce::ArgumentList& args,
+                                 const juce::StringArray& valuedOptions,
+                                 const juce::StringArray& flags,
+                                 const juce::StringArray& repeatable)
 {
     given.clear();
 
@@ -10,7 +13,7 @@ juce::Result VerbOptions::parse (const juce::ArgumentList& args, const juce::Str
         const auto name = text.upToFirstOccurrenceOf ("=", false, false);
         const bool hasInlineValue = text.containsChar ('=');
 
-        if (given.count (name) > 0)
+        if (given.count (name) > 0 && ! repeatable.contains (name))
             return juce::Result::fail ("The option " + name + " is given more than once");
 
         if (flags.contains (name) && ! hasInlineValue)
@@ -19,17 +22,21 @@ juce::Result VerbOptions::parse (const juce::ArgumentList& args, const juce::Str
             continue;
         }
 
-        if (! valuedOptions.contains (name))
+        if (! valuedOptions.contains (name) && ! repeatable.contains (name))
             return juce::Result::fail ("Unexpected argument " + text.quoted());
 
+        juce::String value;
+
         if (hasInlineValue)
-            given[name] = text.fromFirstOccurrenceOf ("=", false, false);
+            value = text.fromFirstOccurrenceOf ("=", false, false);
         else if (i + 1 < args.size() && ! args[i + 1].isOption())
-            given[name] = args[++i].text;
+            value = args[++i].text;
         else
             return juce::Result::fail ("The option " + name + " needs a value");
 
-        if (given[name].trim().isEmpty())
+        given[name].add (value);
+
+        if (value.trim().isEmpty())
             return juce::Result::fail ("The option " + name + " needs a value");
     }
 
@@ -41,7 +48,13 @@ bool VerbOptions::has (const juce::String& option) const { return given.count (o
 juce::String VerbOptions::valueOf (const juce::String& option) const
 {
     const auto found = given.find (option);
-    return found != given.end() ? found->second : juce::String();
+    return found != given.end() ? found->second[0] : juce::String();
+}
+
+juce::StringArray VerbOptions::valuesOf (const juce::String& option) const
+{
+    const auto found = given.find (option);
+    return found != given.end() ? found->second : juce::StringArray();
 }
 
 juce::Result VerbOptions::requireOneOf (const juce::String& first, const juce::String& second) const

@@ -10,12 +10,17 @@
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
+#include "TerminalLines.h"
+#include "UnitMonitor.h"
 #include "UpgradeMode.h"
 #include "VerbModel.h"
 #include "VerbOptions.h"
 
+#include <atomic>
+#include <csignal>
 #include <functional>
 #include <iostream>
+#include <thread>
 #include <unistd.h>
 
 namespace
@@ -76,9 +81,10 @@ juce::Result checkOptions (const juce::ArgumentList& args,
                            VerbOptions& options,
                            const juce::StringArray& valued,
                            const juce::StringArray& flags,
-                           std::initializer_list<std::function<juce::Result()>> requirements)
+                           std::initializer_list<std::function<juce::Result()>> requirements,
+                           const juce::StringArray& repeatable = {})
 {
-    if (auto parsed = options.parse (args, valued, flags); parsed.failed())
+    if (auto parsed = options.parse (args, valued, flags, repeatable); parsed.failed())
         return parsed;
 
     for (const auto& requirement : requirements)
@@ -140,6 +146,32 @@ juce::String describePort (const juce::String& name)
         line << ", firmware-upgrade mode";
 
     return line + "]";
+}
+
+std::atomic<bool> interrupted { false };
+
+extern "C" void noteInterrupt (int)
+{
+    interrupted = true;
+}
+
+// --press takes control ids the simulated unit has.
+juce::Result pressedControls (const VerbOptions& options, std::vector<int>& ids)
+{
+    const auto values = options.valuesOf ("--press");
+
+    if (! values.isEmpty() && ! options.has ("--simulate"))
+        return juce::Result::fail ("The option --press needs --simulate");
+
+    for (const auto& value : values)
+    {
+        if (! value.containsOnly ("0123456789") || keyloom::unitSlotOf (value.getIntValue()) == 0)
+            return juce::Result::fail ("--press " + value.quoted() + ": not a control id (1 to 89)");
+
+        ids.push_back (value.getIntValue());
+    }
+
+    return juce::Result::ok();
 }
 
 void printPortList (const juce::String& heading, const juce::StringArray& names)
@@ -421,5 +453,116 @@ int runFlash (const juce::ArgumentList& args)
         return failure ("The simulated unit's received image differs from " + imageFile.getFileName());
 
     std::cout << "Your firmware has been upgraded!" << std::endl;
+    return exitSuccess;
+}
+
+int runMonitor (const juce::ArgumentList& args)
+{
+    VerbOptions options;
+    MappingSource source;
+    std::vector<keyloom::UnitModel> models;
+    std::vector<int> presses;
+
+    if (auto checked = checkOptions (args,
+                                     options,
+                                     { "--port", "--simulate", "--mode", "--mapping" },
+                                     {},
+                                     { [&]
+                                       { return options.requireOneOf ("--port", "--simulate"); },
+                                       [&]
+                                       {
+                                           return options.has ("--mode") || options.has ("--mapping") ? mappingSourceOf (options, source)
+                                                                                                      : juce::Result::ok();
+                                       },
+                                       [&]
+                                       { return oneSimulatedModel (options, "monitor", models); },
+                                       [&]
+                                       { return pressedControls (options, presses); } },
+                                     { "--press" });
+        checked.failed())
+        return usageError (checked.getErrorMessage());
+
+    // Without a mapping named, the unit is taken to hold its factory one, the Mackie mode's.
+    if (! source.mode.has_value() && source.file == juce::File())
+        source.mode = ControlMode::Mackie;
+
+    std::unique_ptr<OrbiqPlus> model;
+
+    if (auto result = prepareVerbModel (source, false, model); result.failed())
+        return fileFailure (source.file, result.getErrorMessage());
+
+    std::unique_ptr<keyloom::SimulatedUnit> unit;
+
+    if (! models.empty())
+    {
+        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+
+        // A simulated unit is given the mapping first, so that it sends what the mapping says.
+        if (options.has ("--mode") || options.has ("--mapping"))
+        {
+            const auto before = unit->getMappingCount();
+            model->setDeviceName (unit->getPortName());
+
+            if (auto sent = model->sendMapping(); sent.failed() || ! unit->waitForMapping (before, unitTimeoutMs).has_value())
+                return failure ("The simulated unit did not take the mapping");
+        }
+    }
+
+    const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
+    UnitMonitor monitor (*model, std::cout);
+
+    if (! monitor.open (portName))
+        return failure (portName + ": could not open the input port");
+
+    std::cout << "Listening to " << monitor.getPortName() << " in " << toText (model->getCurrentMode())
+              << " (Ctrl+C or end of input ends)" << std::endl;
+
+    interrupted = false;
+    const auto previousHandler = std::signal (SIGINT, noteInterrupt);
+    std::atomic<bool> inputEnded { false };
+    std::atomic<int> expected { 0 };
+
+    auto press = [&unit, &expected] (int id)
+    { expected += (int) unit->operate (id).size(); };
+
+    {
+        keyloom::TerminalLines terminal (
+            [&unit] (const juce::String& line)
+            {
+                if (unit != nullptr && line.isNotEmpty())
+                    std::cerr << unit->operateTyped (line) << std::endl;
+            },
+            [&inputEnded]
+            { inputEnded = true; });
+
+        for (auto id : presses)
+            press (id);
+
+        // What the presses sent is printed before an ended input ends the verb.
+        const auto pressDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) unitTimeoutMs;
+
+        while (! interrupted)
+        {
+            const auto pressesDone = monitor.getPrinted() >= expected || juce::Time::getMillisecondCounter() > pressDeadline;
+
+            if (monitor.printArrived() == 0)
+            {
+                if (inputEnded && pressesDone)
+                    break;
+
+                std::this_thread::sleep_for (std::chrono::milliseconds (2));
+            }
+        }
+    }
+
+    monitor.printArrived();
+    std::signal (SIGINT, previousHandler);
+
+    if (monitor.getLost() > 0)
+        return failure (juce::String (monitor.getLost()) + " messages were lost: the monitor could not keep up");
+
+    if (monitor.getPrinted() < expected)
+        return failure ("The simulated unit's presses did not all arrive");
+
     return exitSuccess;
 }

@@ -17,6 +17,7 @@ int runFactory (const juce::ArgumentList& args);
 int runExport (const juce::ArgumentList& args);
 int runSend (const juce::ArgumentList& args);
 int runFlash (const juce::ArgumentList& args);
+int runMonitor (const juce::ArgumentList& args);
 
 // Prints the message and a hint on stderr and returns exitUsage.
 int usageError (const juce::String& message);

@@ -64,6 +64,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
     , protocolBox (modelToEdit)
     , mixerSection (modelToEdit)
     , controlSection (modelToEdit)
+    , unitFollower (modelToEdit)
 {
     openUpgradeWizard = [this] (int product)
     { corvane::runWizardDialogModal (product, this, true, true); };
@@ -107,6 +108,10 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
                          {
                              if (auto* button = dynamic_cast<juce::Button*> (&child))
                                  button->addListener (this); });
+
+    addAndMakeVisible (overlay);
+    unitFollower.onHeard = [this] (const std::vector<UnitFollower::Heard>& heard)
+    { unitHeard (heard); };
 
     // The window's keyboard focus comes here, so X, M, R and F1 work before any control is clicked.
     setWantsKeyboardFocus (true);
@@ -275,6 +280,99 @@ void ContentComponent::connect()
 
     if (keyloom::runChooserDialog (chooser, "Select your device", this, true) > 0)
         model.setDeviceName (chooser.chosenPortName());
+
+    // Also a second chance for a unit whose port had gone.
+    listenToUnit();
+}
+
+bool ContentComponent::listenToUnit()
+{
+    return unitFollower.listenTo (model.getDeviceName());
+}
+
+//==============================================================================
+// The picture of a control: the jog wheel's halves stand for the jog ids of every layer.
+MappableButton* ContentComponent::pictureOf (int controlId) const
+{
+    for (size_t layer = 0; layer < jogIds.size(); ++layer)
+        for (size_t direction = 0; direction < 2; ++direction)
+            if (jogIds[layer][direction] == controlId)
+                return controlSection.jogPair[direction];
+
+    MappableButton* found = nullptr;
+
+    forEachSurfaceChild ([&found, controlId] (juce::Component& child)
+                         {
+                             auto* button = dynamic_cast<MappableButton*> (&child);
+
+                             if (found == nullptr && button != nullptr && button->getControlId() == controlId)
+                                 found = button; });
+
+    return found;
+}
+
+bool ContentComponent::isLit (int controlId) const
+{
+    auto* picture = pictureOf (controlId);
+    return picture != nullptr && overlay.isLit (getLocalArea (picture, picture->getLocalBounds()));
+}
+
+void ContentComponent::unitHeard (const std::vector<UnitFollower::Heard>& heard)
+{
+    for (const auto& each : heard)
+        for (auto id : each.controls)
+            if (auto* picture = pictureOf (id); picture != nullptr && picture->isVisible() && picture->getParentComponent()->isVisible())
+                overlay.light (getLocalArea (picture, picture->getLocalBounds()));
+
+    // Only the last message of a burst decides what learn selects.
+    if (learning)
+        learnFrom (heard.back());
+}
+
+void ContentComponent::learnFrom (const UnitFollower::Heard& heard)
+{
+    auto what = heard.message.meaning() + " (" + heard.message.bytesText() + ")";
+
+    if (heard.controls.empty())
+    {
+        overlay.setHint ("No control sends " + what + " in this mode");
+        return;
+    }
+
+    auto id = heard.controls.front();
+
+    // A jog id of another layer is clicked as the jog wheel's half in that layer.
+    for (int layer = 0; layer < jogLayerCount; ++layer)
+        for (int direction = 0; direction < 2; ++direction)
+            if (jogIds[(size_t) layer][(size_t) direction] == id)
+            {
+                state.jogLayer = layer;
+                controlSection.bindJogPair();
+            }
+
+    if (auto* picture = pictureOf (id))
+        selectControl (*picture);
+
+    if (heard.controls.size() == 1)
+        overlay.setHint ("Control " + juce::String (id) + " sends " + what);
+    else
+        overlay.setHint (juce::String ((int) heard.controls.size()) + " controls send " + what + "; the first, control " + juce::String (id) + ", is selected");
+}
+
+bool ContentComponent::endLearn()
+{
+    if (! learning)
+        return false;
+
+    setLearning (false);
+    return true;
+}
+
+void ContentComponent::setLearning (bool on)
+{
+    learning = on;
+    overlay.setHint ("Press or turn a control on the unit to select it. L or Escape ends learn.");
+    overlay.showLearn (on);
 }
 
 void ContentComponent::send()
@@ -469,6 +567,10 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    // Escape ends learn first; only with learn off does it reach the window, which quits.
+    if (key.getKeyCode() == juce::KeyPress::escapeKey && endLearn())
+        return true;
+
     switch (juce::CharacterFunctions::toUpperCase ((juce::juce_wchar) key.getKeyCode()))
     {
         case 'X':
@@ -486,6 +588,9 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
             stabilize_controls();
             break;
         }
+        case 'L':
+            setLearning (! learning);
+            return true;
         default:
             if (key.getKeyCode() == juce::KeyPress::F1Key)
                 showAbout();
@@ -527,4 +632,5 @@ void ContentComponent::resized()
 
     mixerSection.setBounds (0, namePlateArea.getBottom(), 786, 500);
     controlSection.setBounds (mixerSection.getRight(), 22, 450, getHeight());
+    overlay.setBounds (getLocalBounds());
 }

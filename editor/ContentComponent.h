@@ -1,11 +1,13 @@
 #pragma once
 
+#include "ActivityOverlay.h"
 #include "CommandButton.h"
 #include "ControlSection.h"
 #include "MapComboBox.h"
 #include "MixerSection.h"
 #include "ModePickers.h"
 #include "SurfacePictures.h"
+#include "UnitFollower.h"
 
 #include <functional>
 #include <optional>
@@ -40,6 +42,22 @@ public:
     // Opens the firmware upgrade wizard for a product, as Firmware Upgrade does; tests put a
     // recorder in its place.
     std::function<void (int product)> openUpgradeWizard;
+
+    // Listens to the input of the chosen unit's port (the input named like the chosen output),
+    // closing the one listened to before; false when it cannot be opened. Connect calls it.
+    bool listenToUnit();
+    UnitFollower& getUnitFollower() { return unitFollower; }
+
+    // Learn: a message from the unit selects the control that sends it, as a click would.
+    void setLearning (bool on);
+    bool isLearning() const { return learning; }
+
+    // What Escape does before it may quit: ends learn; false when learn was off.
+    bool endLearn();
+    const juce::String& getHint() const { return overlay.getHint(); }
+
+    // Whether the control's picture glows from a message the unit just sent.
+    bool isLit (int controlId) const;
 
     // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
     // and the editor then shows the current mode.
@@ -100,6 +118,9 @@ private:
     McpEntry entryOf (const MappableButton& control) const;
 
     void connect();
+    void unitHeard (const std::vector<UnitFollower::Heard>& heard);
+    void learnFrom (const UnitFollower::Heard& heard);
+    MappableButton* pictureOf (int controlId) const;
     void send();
     void save();
     void load();
@@ -129,6 +150,10 @@ private:
     ControlSection controlSection;
 
     std::unique_ptr<juce::FileChooser> fileChooser;
+
+    UnitFollower unitFollower;
+    ActivityOverlay overlay;
+    bool learning = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -68,28 +68,6 @@ SlotContent contentOf (int slot)
     return SlotContent::none;
 }
 
-// The control at a slot in jog layer 0 (which puts the jog wheel at its fixed slots); 0 for none.
-int controlAtSlot (int slot)
-{
-    static const auto owners = []
-    {
-        std::array<int, mcpSlotCount> ids {};
-
-        // The first id wins; only the jog-layer ids share slots, which are built without a control.
-        for (int id = firstControlId; id <= lastControlId; ++id)
-        {
-            auto s = slotOf (id, 0);
-
-            if (isMcpSlot (s) && ids[(size_t) s] == 0)
-                ids[(size_t) s] = id;
-        }
-
-        return ids;
-    }();
-
-    return isMcpSlot (slot) ? owners[(size_t) slot] : 0;
-}
-
 std::uint8_t byteOf (const juce::ValueTree& control, const juce::Identifier& property)
 {
     return static_cast<std::uint8_t> (static_cast<int> (control[property]) & 0xFF);
@@ -229,6 +207,27 @@ MappingRecord recordFrom (const RecordSource& source, int slot)
     return isHuiMode (source.mode) ? huiRecord (source, slot) : mcpRecord (source, slot);
 }
 } // namespace
+
+int controlAtSlot (int slot)
+{
+    static const auto owners = []
+    {
+        std::array<int, mcpSlotCount> ids {};
+
+        // The first id wins; only the jog-layer ids share slots, which are built without a control.
+        for (int id = firstControlId; id <= lastControlId; ++id)
+        {
+            auto s = slotOf (id, 0);
+
+            if (isMcpSlot (s) && ids[(size_t) s] == 0)
+                ids[(size_t) s] = id;
+        }
+
+        return ids;
+    }();
+
+    return isMcpSlot (slot) ? owners[(size_t) slot] : 0;
+}
 
 MappingRecord mappingRecord (const OrbiqPlus& model, int slot)
 {

@@ -27,6 +27,10 @@ constexpr int firstRecordSlot = 1;
 constexpr int lastRecordSlot = 98;
 constexpr int mappingRecordCount = lastRecordSlot - firstRecordSlot + 1;
 
+// The control whose record a slot carries, the jog wheel's two directions at their layer-0 slots
+// (80 and 79); 0 for a slot of no control (the free slots 49..57).
+int controlAtSlot (int slot);
+
 // The record of a slot in the current mode's mapping; an all-zero record for a slot outside 1..98.
 MappingRecord mappingRecord (const OrbiqPlus& model, int slot);
 

@@ -307,6 +307,43 @@ void SimulatedUnit::answer (int note, int velocity, int delayMs)
                   { sendToProgram (message); });
 }
 
+std::vector<juce::MidiMessage> SimulatedUnit::operate (int controlId, Gesture gesture)
+{
+    std::optional<ReceivedMapping> mapping;
+
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        mapping = lastMapping;
+    }
+
+    auto messages = messagesOfControl (mapping.has_value() ? *mapping : factoryMackieMapping(), controlId, gesture);
+
+    for (const auto& message : messages)
+        sendToProgram (message);
+
+    return messages;
+}
+
+juce::String SimulatedUnit::operateTyped (const juce::String& line)
+{
+    const auto name = unitPortName (model, OperatingState::normal, ordinal);
+    const auto text = line.trim();
+
+    if (! text.containsOnly ("0123456789") || text.isEmpty() || unitSlotOf (text.getIntValue()) == 0)
+        return "Type a control id (1 to 89) and Enter to press that control on " + name;
+
+    const auto id = text.getIntValue();
+    juce::StringArray sent;
+
+    for (const auto& message : operate (id))
+        sent.add (describeBytes (message));
+
+    if (sent.isEmpty())
+        return name + ": control " + juce::String (id) + " sends nothing in its mapping";
+
+    return name + ": control " + juce::String (id) + " sent " + sent.joinIntoString (", ");
+}
+
 void SimulatedUnit::sendToProgram (const juce::MidiMessage& message)
 {
     std::shared_ptr<VirtualMidiInput> input;

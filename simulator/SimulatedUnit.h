@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DelayedActions.h"
+#include "UnitControls.h"
 #include "UnitModel.h"
 #include "UnitProtocolHandler.h"
 #include "UpgradeFault.h"
@@ -95,6 +96,15 @@ public:
 
     /** Waits until the unit has handled at least count messages; false on time-out. */
     bool waitForMessages (int count, int timeoutMs) const;
+
+    /** A hand on the unit: sends to the program what the control says for the gesture, by the last
+        complete mapping received (the factory Mackie one before any arrived). Returns the messages
+        sent; empty for a control set to no message or an id the unit does not have. */
+    std::vector<juce::MidiMessage> operate (int controlId, Gesture gesture = Gesture::press);
+
+    /** A line typed in the terminal: a control id presses that control. Returns what to tell the
+        person typing: what the unit sent, or how to ask it. */
+    juce::String operateTyped (const juce::String& line);
 
 private:
     void receive (const MidiBatch& batch);

@@ -5,6 +5,7 @@
 #include <spawn.h>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;
@@ -16,9 +17,12 @@ ChildProgram::~ChildProgram()
         ::kill (pid, SIGKILL);
         waitForExit (5000);
     }
+
+    if (inputFd >= 0)
+        ::close (inputFd);
 }
 
-bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory)
+bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory, bool withInput)
 {
     jassert (pid < 0);
     log = logFile;
@@ -45,13 +49,34 @@ bool ChildProgram::start (const juce::StringArray& arguments, const juce::File& 
     if (! directory.empty())
         posix_spawn_file_actions_addchdir_np (&actions, directory.c_str());
 
+    int inputPipe[2] = { -1, -1 };
+
+    if (withInput && ::pipe (inputPipe) == 0)
+    {
+        posix_spawn_file_actions_adddup2 (&actions, inputPipe[0], STDIN_FILENO);
+        posix_spawn_file_actions_addclose (&actions, inputPipe[0]);
+        posix_spawn_file_actions_addclose (&actions, inputPipe[1]);
+    }
+
     const auto result = posix_spawnp (&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy (&actions);
+
+    if (inputPipe[0] >= 0)
+    {
+        ::close (inputPipe[0]);
+        inputFd = inputPipe[1];
+    }
 
     if (result != 0)
         pid = -1;
 
     return result == 0;
+}
+
+bool ChildProgram::sendInput (const juce::String& text)
+{
+    const auto bytes = text.toStdString();
+    return inputFd >= 0 && ::write (inputFd, bytes.data(), bytes.size()) == (ssize_t) bytes.size();
 }
 
 bool ChildProgram::isRunning()

@@ -13,8 +13,12 @@ public:
     ChildProgram() = default;
     ~ChildProgram(); // kills the program if it still runs
 
-    // Runs in workingDirectory when one is given, else in the tests' own.
-    bool start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory = {});
+    // Runs in workingDirectory when one is given, else in the tests' own. With withInput the
+    // program reads its standard input from sendInput, else it shares the tests'.
+    bool start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory = {}, bool withInput = false);
+
+    // Writes text to the program's standard input, as typed in its terminal.
+    bool sendInput (const juce::String& text);
     pid_t getPid() const { return pid; }
     bool isRunning();
 
@@ -28,6 +32,7 @@ private:
     bool ended = false;
     int status = 0;
     juce::File log;
+    int inputFd = -1;
 
     JUCE_DECLARE_NON_COPYABLE (ChildProgram)
 };

@@ -7,6 +7,28 @@
 
 namespace
 {
+// Points of the editor's window used by the learn test, in the master layout.
+const juce::Point<int> panelEdge { 5, 5 };
+const juce::Point<int> firstKnob { 53, 151 };
+
+// The surface and the message boxes, without the display strip where the learn sign shows.
+const juce::Rectangle<int> surfaceAndBoxes { 0, 110, 1000, 430 };
+const juce::Rectangle<int> learnSign { 32, 82, 40, 18 };
+const juce::Rectangle<int> learnHint { 100, 80, 650, 22 };
+
+bool samePixels (const juce::Image& a, const juce::Image& b)
+{
+    if (a.getBounds() != b.getBounds())
+        return false;
+
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+
+    return true;
+}
+
 // The table the simulated unit prints when it receives the mapping the editor holds right after
 // start-up.
 juce::String tableOfTheStartMapping()
@@ -20,6 +42,98 @@ juce::String tableOfTheStartMapping()
     return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
 }
 } // namespace
+
+class LearnProgramGui : public EditorProgramGui
+{
+protected:
+    void connectToTheUnit (const juce::String& window, ChildProgram& keyloom)
+    {
+        // A click soon after start may come before the window takes clicks: click again until the
+        // chooser shows.
+        juce::String chooser;
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    clickAt (window, connectButton);
+                                    waitUntil ([&]
+                                               { chooser = findWindows ("^Select your device$", keyloom.getPid())[0];
+                                                 return chooser.isNotEmpty(); },
+                                               3000);
+                                    return chooser.isNotEmpty(); },
+                                startTimeoutMs));
+        ASSERT_TRUE (chooser.isNotEmpty()) << keyloom.describe();
+
+        // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
+        // the bottom of the dialog's window.
+        const auto size = geometryOf (chooser);
+        clickAt (chooser, { 140 + (size.getWidth() - 300) / 2, size.getHeight() - 25 });
+        waitForDialogToClose ("Select your device", keyloom);
+    }
+
+    // The part of the window that shows the selection, kept in the test's folder.
+    juce::Image grab (const juce::String& window, const juce::String& name, juce::Rectangle<int> area = surfaceAndBoxes)
+    {
+        const auto file = folder.getChildFile (name + ".png");
+        runTool ({ "import", "-window", window, "-crop", juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()), file.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (file);
+    }
+};
+
+// The simulated unit is pressed from the editor's terminal; learn selects the knob it sends for.
+// What the editor then shows (the knob selected, its message in the boxes) must be exactly what a
+// click on the knob shows.
+TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
+{
+    auto& keyloom = startKeyloomSimulating ("learn", "vantor", true);
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+    const auto log = folder.getChildFile ("learn.log");
+
+    connectToTheUnit (window, keyloom);
+    pickUserDefine (window, "Down");
+
+    // Without a window manager nothing hands the keyboard focus back from the closed picker: a
+    // click on the panel's edge does.
+    clickAt (window, panelEdge);
+    const auto nothingSelected = grab (window, "nothing-selected");
+    pressKey (window, "l");
+
+    // The learn sign, red on the display strip, shows before the unit is pressed.
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                const auto sign = grab (window, "learn-sign", learnSign).getPixelAt (4, 9);
+                                return sign.getRed() > 150 && sign.getGreen() < 100; },
+                            5000));
+
+    const auto hintBefore = grab (window, "hint-before", learnHint);
+    ASSERT_TRUE (keyloom.sendInput ("65\n"));
+    EXPECT_TRUE (waitUntil ([&]
+                            { return log.loadFileAsString().contains ("control 65 sent B0 10 01"); },
+                            10000))
+        << keyloom.describe();
+
+    // The hint line tells what learn made of the message.
+    EXPECT_TRUE (waitUntil ([&]
+                            { return ! samePixels (grab (window, "hint-after", learnHint), hintBefore); },
+                            10000));
+
+    // The first Escape only ends learn (and its red border), the selection stays; the second quits.
+    pressKey (window, "Escape");
+    juce::Thread::sleep (500);
+    ASSERT_TRUE (keyloom.isRunning());
+    const auto learnt = grab (window, "learnt");
+
+    clickAt (window, firstKnob);
+    runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (panelEdge.x), juce::String (panelEdge.y) });
+    juce::Thread::sleep (500);
+    const auto clicked = grab (window, "clicked");
+
+    ASSERT_TRUE (learnt.isValid() && clicked.isValid() && nothingSelected.isValid());
+    EXPECT_FALSE (samePixels (nothingSelected, clicked)) << "the comparison cannot tell a selection";
+    EXPECT_TRUE (samePixels (learnt, clicked)) << "learn did not show knob 65 as its click does";
+
+    pressKey (window, "Escape");
+    expectCleanExit (keyloom);
+}
 
 TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
 {

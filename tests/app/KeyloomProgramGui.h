@@ -100,21 +100,22 @@ protected:
     }
 
     // Starts the program with these arguments after its name, in the test's folder unless another
-    // is given.
-    ChildProgram& startKeyloom (const juce::String& name, const juce::StringArray& arguments = {}, juce::File workingDirectory = {})
+    // is given; with withInput the test types at the program's terminal through sendInput.
+    ChildProgram& startKeyloom (const juce::String& name, const juce::StringArray& arguments = {}, juce::File workingDirectory = {}, bool withInput = false)
     {
         juce::StringArray command { program.getFullPathName() };
         command.addArray (arguments);
         auto& started = *programs.add (new ChildProgram());
-        EXPECT_TRUE (started.start (command, folder.getChildFile (name + ".log"), workingDirectory == juce::File() ? folder : workingDirectory));
+        EXPECT_TRUE (started.start (command, folder.getChildFile (name + ".log"), workingDirectory == juce::File() ? folder : workingDirectory, withInput));
         return started;
     }
 
-    // Starts the program with the simulated units that KEYLOOM_SIMULATE names.
-    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units)
+    // Starts the program with the simulated units that KEYLOOM_SIMULATE names; with withInput the
+    // test types at the program's terminal through sendInput.
+    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units, bool withInput = false)
     {
         ::setenv ("KEYLOOM_SIMULATE", units, 1);
-        auto& started = startKeyloom (name);
+        auto& started = startKeyloom (name, {}, {}, withInput);
         ::unsetenv ("KEYLOOM_SIMULATE");
         return started;
     }

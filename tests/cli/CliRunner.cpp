@@ -4,7 +4,7 @@ CliRun runCli (const juce::StringArray& arguments)
 {
     // juce::ChildProcess reads stdout only, so the shell sends stderr to a file.
     juce::TemporaryFile errFile ("keyloom-cli-stderr");
-    juce::StringArray command { "/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>\"$err\"", "sh" };
+    juce::StringArray command { "/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>\"$err\" </dev/null", "sh" };
     command.add (errFile.getFile().getFullPathName());
     command.add (KEYLOOM_CLI);
     command.addArray (arguments);

@@ -122,6 +122,10 @@ TEST_F (CliTest, UsageErrorsExitWithTwoAndSayWhyOnStderr)
         { "flash", "--image", out },
         { "flash", "--port", "Orbiq Vantor", "--image", out, "--record", out },
         { "flash", "--simulate", "vantor,surel", "--image", out },
+        { "monitor" },
+        { "monitor", "--port", "Orbiq Vantor", "--press", "65" },
+        { "monitor", "--simulate", "vantor", "--press", "90" },
+        { "monitor", "--simulate", "vantor", "--mode", "mackie", "--mapping", out },
     };
 
     for (const auto& args : cases)
@@ -239,6 +243,46 @@ TEST_F (CliTest, SendToASimulatedUnitPrintsWhatTheUnitDecoded)
         const auto table = unitTable (c.unit, *model);
         ASSERT_TRUE (table.contains ("Slot  Record"));
         EXPECT_TRUE (run.out.contains (table)) << run.out;
+    }
+}
+
+// The simulated unit presses controls; the monitor prints each message with its meaning and the
+// controls that send it in the mapping the unit was given.
+TEST_F (CliTest, MonitorPrintsWhatTheSimulatedUnitSendsWithItsControls)
+{
+    const struct
+    {
+        juce::StringArray args;
+        juce::StringArray lines; // each a printed line's text after the time
+    } cases[] = {
+        { { "--press", "65", "--press", "1" },
+          { "B0 10 01   Control Change 16 value 1 channel 1  -> control 65",
+            "90 00 7F   Note On 0 (C-2) velocity 127 channel 1  -> controls 1, 49" } },
+        { { "--mode", "pro-tools", "--press", "75" },
+          { "B0 0F 0D   Control Change 15 value 13 channel 1  (Hui zone, its port follows)",
+            "B0 2F 42   Control Change 47 value 66 channel 1  = Hui zone 0x0D port 0x42  -> controls 75, 76" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        auto args = juce::StringArray { "monitor", "--simulate", "vantor" };
+        args.addArray (c.args);
+        SCOPED_TRACE (args.joinIntoString (" "));
+
+        const auto run = runCli (args);
+        ASSERT_TRUE (run.finished);
+        ASSERT_EQ (run.exitCode, 0) << run.err;
+
+        auto printed = juce::StringArray::fromLines (run.out);
+        printed.removeEmptyStrings();
+        ASSERT_EQ (printed.size(), c.lines.size() + 1) << run.out;
+        EXPECT_TRUE (printed[0].startsWith ("Listening to Orbiq Vantor")) << printed[0];
+
+        for (int i = 0; i < c.lines.size(); ++i)
+        {
+            EXPECT_TRUE (printed[i + 1].trimStart().upToFirstOccurrenceOf (" ms  ", false, false).containsOnly ("0123456789.")) << printed[i + 1];
+            EXPECT_EQ (printed[i + 1].fromFirstOccurrenceOf (" ms  ", false, false), c.lines[i]);
+        }
     }
 }
 
