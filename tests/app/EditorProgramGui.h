@@ -33,6 +33,26 @@ inline juce::Rectangle<int> geometryOf (const juce::String& window)
 class EditorProgramGui : public KeyloomProgramGui
 {
 protected:
+    // Clicks at a point of window until a window titled title shows, and returns that one: a click
+    // while the program is busy or moving the focus may be lost.
+    juce::String clickUntilWindow (const juce::String& window, juce::Point<int> at, const juce::String& title, ChildProgram& keyloom)
+    {
+        juce::String opened;
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    clickAt (window, at);
+                                    waitUntil ([&]
+                                               {
+                                                   opened = findWindows ("^" + title + "$", keyloom.getPid())[0];
+                                                   return opened.isNotEmpty(); },
+                                               2000);
+                                    return opened.isNotEmpty(); },
+                                startTimeoutMs))
+            << "no window " << title << "\n"
+            << keyloom.describe();
+        return opened;
+    }
+
     // Presses "OK" of a chooser dialog: its 300 x 200 content sits at the bottom of the window.
     void pressChooserOk (const juce::String& title, ChildProgram& keyloom)
     {

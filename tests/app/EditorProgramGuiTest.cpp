@@ -48,18 +48,7 @@ class LearnProgramGui : public EditorProgramGui
 protected:
     void connectToTheUnit (const juce::String& window, ChildProgram& keyloom)
     {
-        // A click soon after start may come before the window takes clicks: click again until the
-        // chooser shows.
-        juce::String chooser;
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    clickAt (window, connectButton);
-                                    waitUntil ([&]
-                                               { chooser = findWindows ("^Select your device$", keyloom.getPid())[0];
-                                                 return chooser.isNotEmpty(); },
-                                               3000);
-                                    return chooser.isNotEmpty(); },
-                                startTimeoutMs));
+        const auto chooser = clickUntilWindow (window, connectButton, "Select your device", keyloom);
         ASSERT_TRUE (chooser.isNotEmpty()) << keyloom.describe();
 
         // The chooser's Connect button, at (90, 160, 100, 30) of its 300 x 200 content, which sits at
@@ -131,8 +120,7 @@ TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
     EXPECT_FALSE (samePixels (nothingSelected, clicked)) << "the comparison cannot tell a selection";
     EXPECT_TRUE (samePixels (learnt, clicked)) << "learn did not show knob 65 as its click does";
 
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
 }
 
 TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
@@ -158,8 +146,7 @@ TEST_F (EditorProgramGui, SendsTheMappingToTheUnitChosenInConnect)
         << keyloom.describe();
 
     answerBox ("Send Mapping", keyloom);
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
 }
 
 TEST_F (EditorProgramGui, SavesThroughTheChooserAndLoadsTheFileBack)
@@ -192,8 +179,7 @@ TEST_F (EditorProgramGui, SavesThroughTheChooserAndLoadsTheFileBack)
     clickAt (window, loadButton);
     chooseFile ("Load Mapping", file, keyloom);
 
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
     expectSettingsWithTheMappingTree();
 
     juce::PropertiesFile settings (settingsFile, settingsOptions (true));

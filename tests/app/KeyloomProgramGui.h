@@ -17,6 +17,7 @@
 inline const juce::String titlePattern { "^Keyloom V2\\.19$" };
 inline constexpr int startTimeoutMs = 30000; // a sanitizer build starts slowly
 inline constexpr int exitTimeoutMs = 20000;
+inline constexpr int settleMs = 500;
 
 inline juce::StringArray findWindows (const juce::String& namePattern, pid_t pid = 0)
 {
@@ -131,6 +132,10 @@ protected:
                    startTimeoutMs);
 
         EXPECT_EQ (windows.size(), 1) << keyloom.describe();
+
+        // Clicks, keys and close requests sent in the first moments after the window appeared were
+        // seen to be lost under Xvfb on a loaded machine; the program gets a moment to settle.
+        juce::Thread::sleep (settleMs);
         return windows[0];
     }
 
@@ -168,6 +173,18 @@ protected:
                                     return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
                                 10000))
             << title << " stayed open";
+    }
+
+    // Escape quits. A key pressed while JUCE still moves the focus (just after the window appears
+    // or comes to the front) is lost, so it is pressed again until the program ends.
+    void quitWithEscape (const juce::String& window, ChildProgram& keyloom)
+    {
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    pressKey (window, "Escape");
+                                    return keyloom.waitForExit (200); },
+                                exitTimeoutMs));
+        expectCleanExit (keyloom);
     }
 
     void expectCleanExit (ChildProgram& keyloom)

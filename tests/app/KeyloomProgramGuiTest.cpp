@@ -13,7 +13,7 @@ TEST_F (KeyloomProgramGui, QuitsOnEscapeOrCloseWritingTheSettings)
         { "Escape key", [] (const juce::String& window)
           { pressKey (window, "Escape"); } },
         { "close request", [] (const juce::String& window)
-          { EXPECT_TRUE (sendCloseRequest (window.getLargeIntValue())); } },
+          { EXPECT_TRUE (sendCloseRequest ((unsigned long) window.getLargeIntValue())); } },
     };
 
     for (const auto& c : cases)
@@ -70,8 +70,7 @@ TEST_F (KeyloomProgramGui, SecondStartEndsAndBringsTheFirstWindowToTheFront)
                             5000))
         << "the focus stayed on " << focusedWindow();
 
-    pressKey (firstWindow, "Escape");
-    expectCleanExit (first);
+    quitWithEscape (firstWindow, first);
     expectSettingsWithTheMappingTree();
 }
 
@@ -88,8 +87,7 @@ TEST_F (KeyloomProgramGui, AttachesTheSimulatedUnitsItIsAskedFor)
         << keyloom.describe();
     EXPECT_TRUE (log.loadFileAsString().contains ("Simulated unit attached: Orbiq Vantor")) << keyloom.describe();
 
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
 }
 
 TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUnits)
@@ -98,23 +96,12 @@ TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUn
 
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
-    const auto alert = waitForDialog ("No simulated unit", keyloom);
+    ASSERT_TRUE (waitForDialog ("No simulated unit", keyloom).isNotEmpty());
     EXPECT_TRUE (keyloom.describe().contains ("\"banjo\" is not a unit")) << keyloom.describe();
     EXPECT_FALSE (keyloom.describe().contains ("Simulated unit attached")) << keyloom.describe();
 
-    // A key pressed before the box has taken the focus is lost, as it would be for a user: press
-    // again until it closes.
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (alert, "Return");
-                                return findWindows ("^No simulated unit$", keyloom.getPid()).isEmpty(); },
-                            5000));
+    answerBox ("No simulated unit", keyloom);
     // The box hands the focus back to the window only once it has gone; until then Escape is the
     // box's, so press it again until the program ends.
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (window, "Escape");
-                                return keyloom.waitForExit (200); },
-                            exitTimeoutMs));
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
 }

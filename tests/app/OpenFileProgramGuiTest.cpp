@@ -73,8 +73,7 @@ TEST_F (OpenFileProgramGui, LoadsTheFileNamedOnTheCommandLine)
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
 
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
     expectCurrentMapAtExit (*userHuiMap (5));
 }
 
@@ -85,8 +84,7 @@ TEST_F (OpenFileProgramGui, CtrlZInTheWindowTakesTheLoadBack)
     ASSERT_TRUE (window.isNotEmpty());
 
     pressKey (window, "ctrl+z");
-    pressKey (window, "Escape");
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
     expectCurrentMapAtExit (*userHuiMap (std::nullopt));
 }
 
@@ -97,12 +95,7 @@ TEST_F (OpenFileProgramGui, AFileThatCannotBeLoadedIsReportedAsLoadFileReportsIt
     ASSERT_TRUE (window.isNotEmpty());
 
     answerBox ("Load Mapping", keyloom);
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (window, "Escape");
-                                return keyloom.waitForExit (200); },
-                            exitTimeoutMs));
-    expectCleanExit (keyloom);
+    quitWithEscape (window, keyloom);
     EXPECT_NE (currentMapAtExit ("mackie"), nullptr);
 }
 
@@ -120,12 +113,6 @@ TEST_F (OpenFileProgramGui, ASecondStartHandsItsFileToTheRunningEditor)
     EXPECT_TRUE (second.exitedCleanly()) << second.describe();
     EXPECT_TRUE (first.isRunning()) << first.describe();
 
-    // The handover brings the window to the front; a key pressed while the focus moves is lost.
-    EXPECT_TRUE (waitUntil ([&]
-                            {
-                                pressKey (window, "Escape");
-                                return first.waitForExit (200); },
-                            exitTimeoutMs));
-    expectCleanExit (first);
+    quitWithEscape (window, first);
     expectCurrentMapAtExit (*userHuiMap (5));
 }

@@ -34,7 +34,7 @@ protected:
     // Opens the wizard from the editor's button, past the warning.
     juce::String openWizard (const juce::String& editorWindow, ChildProgram& keyloom)
     {
-        clickAt (editorWindow, upgradeButton);
+        clickUntilWindow (editorWindow, upgradeButton, "Firmware Upgrader about to start", keyloom);
         answerBox ("Firmware Upgrader about to start", keyloom);
         return waitForDialog ("Firmware Upgrade", keyloom);
     }
@@ -50,7 +50,7 @@ protected:
     // Connect, Enter and Activate, each chooser answered with its preselection.
     void connectEnterActivate (const juce::String& wizard, const juce::String& name, ChildProgram& keyloom)
     {
-        clickAt (wizard, stepButton (0));
+        clickUntilWindow (wizard, stepButton (0), "Choose Your Corvane Device", keyloom);
         pressChooserOk ("Choose Your Corvane Device", keyloom);
         EXPECT_TRUE (waitUntil ([&]
                                 { return findWindows ("^Firmware Upgrade: Vantor$", keyloom.getPid()).size() == 1; },
@@ -61,11 +61,7 @@ protected:
         EXPECT_TRUE (logShows (name, "enters firmware-upgrade mode")) << keyloom.describe();
 
         // Enter ends once the wizard has seen the upgrade-mode port; Activate's chooser then opens.
-        EXPECT_TRUE (waitUntil ([&]
-                                {
-                                    clickAt (wizard, stepButton (2));
-                                    return findWindows ("^Choose Your Corvane Device$", keyloom.getPid()).size() == 1; },
-                                20000));
+        clickUntilWindow (wizard, stepButton (2), "Choose Your Corvane Device", keyloom);
         pressChooserOk ("Choose Your Corvane Device", keyloom);
     }
 
@@ -73,8 +69,7 @@ protected:
     {
         EXPECT_TRUE (sendCloseRequest ((unsigned long) wizard.getLargeIntValue()));
         waitForDialogToClose ("Firmware Upgrade.*", keyloom);
-        pressKey (editorWindow, "Escape");
-        expectCleanExit (keyloom);
+        quitWithEscape (editorWindow, keyloom);
     }
 };
 
@@ -99,7 +94,7 @@ TEST_F (WizardProgramGui, UpgradesFromALocalFileAfterM)
     EXPECT_TRUE (waitUntil ([&]
                             { return findWindows ("^Firmware Upgrade \\[M\\]$", keyloom.getPid()).size() == 1; },
                             5000));
-    clickAt (wizard, stepButton (3));
+    clickUntilWindow (wizard, stepButton (3), "Choose The Firmware File", keyloom);
     chooseFile ("Choose The Firmware File", file, keyloom);
 
     clickAt (wizard, stepButton (4));
@@ -137,7 +132,7 @@ TEST_F (WizardProgramGui, UpgradesToTheVersionTheServerOffersFirst)
     ASSERT_TRUE (wizard.isNotEmpty());
     connectEnterActivate (wizard, "server", keyloom);
 
-    clickAt (wizard, stepButton (3));
+    clickUntilWindow (wizard, stepButton (3), "Firmware Version", keyloom);
     pressChooserOk ("Firmware Version", keyloom);
 
     // Upgrade is enabled once the image has been downloaded and loaded.
