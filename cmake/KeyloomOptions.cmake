@@ -28,4 +28,9 @@ if (KEYLOOM_SANITIZE)
     # into every program keeps it loaded to the end, so that only real leaks are reported.
     find_package (X11 REQUIRED)
     add_link_options (LINKER:--no-as-needed "${X11_X11_LIB}")
+
+    # The same holds for libcurl, which JUCE opens by the name libcurl.so for a download and
+    # unloads at exit, taking the TLS library's global state with it.
+    find_library (KEYLOOM_CURL_LIBRARY NAMES curl REQUIRED)
+    add_link_options (LINKER:--no-as-needed "${KEYLOOM_CURL_LIBRARY}")
 endif()

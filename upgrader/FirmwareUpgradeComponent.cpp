@@ -10,6 +10,8 @@
 #include "UpgradePrompts.h"
 #include "UpgraderState.h"
 
+#include <algorithm>
+
 namespace corvane
 {
 namespace
@@ -338,16 +340,29 @@ void FirmwareUpgradeComponent::ensureHandler()
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 {
-    using StepRunner = void (FirmwareUpgradeComponent::*)();
-    const StepRunner runners[] = { &FirmwareUpgradeComponent::connectStep,
-                                   &FirmwareUpgradeComponent::enterStep,
-                                   &FirmwareUpgradeComponent::activateStep,
-                                   &FirmwareUpgradeComponent::selectFirmware,
-                                   &FirmwareUpgradeComponent::upgradeStep };
+    const auto clicked = std::find_if (stepButtons.begin(), stepButtons.end(), [button] (const juce::TextButton& stepButton)
+                                       { return &stepButton == button; });
 
-    for (int i = 0; i < stepCount; ++i)
-        if (button == &stepButtons[(size_t) i])
-            (this->*runners[i])();
+    switch (std::distance (stepButtons.begin(), clicked))
+    {
+        case connect:
+            connectStep();
+            break;
+        case enter:
+            enterStep();
+            break;
+        case activate:
+            activateStep();
+            break;
+        case select:
+            selectFirmware();
+            break;
+        case upgrade:
+            upgradeStep();
+            break;
+        default:
+            break;
+    }
 }
 
 void FirmwareUpgradeComponent::connectStep()

@@ -38,11 +38,19 @@ namespace
                 juce::MessageManager::callAsync ([chooser, act]
                                                  { act (*chooser); });
 
-            juce::Timer::callAfterDelay (5000, []
-                                         {
-                                             if (auto* open = juce::ModalComponentManager::getInstance()->getModalComponent (0))
-                                                 open->exitModalState (-1); });
+            // A timer of the test's own, stopped when the dialog is done, so nothing is left pending.
+            struct Deadline final : public juce::Timer
+            {
+                void timerCallback() override
+                {
+                    stopTimer();
 
+                    if (auto* open = juce::ModalComponentManager::getInstance()->getModalComponent (0))
+                        open->exitModalState (-1);
+                }
+            } deadline;
+
+            deadline.startTimer (5000);
             return options.runModal();
         }
 
