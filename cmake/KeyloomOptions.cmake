@@ -4,6 +4,8 @@ option (KEYLOOM_BUILD_TESTS "Build the GoogleTest suite" ON)
 option (KEYLOOM_BUILD_BENCHMARKS "Build the benchmarks in bench/" ON)
 set (KEYLOOM_NOTICE_LINE "Copyright (C) 2026 Corvane. All rights reserved." CACHE STRING "The maker's notice in the about boxes")
 set (KEYLOOM_WEB_ADDRESS "https://www.corvane.com/" CACHE STRING "The maker's web site, linked from the about box and the upgrade wizard")
+set (KEYLOOM_PACKAGE_MAINTAINER "Keyloom maintainers <maintainers@users.noreply.c-seed-eec00bb6.example>" CACHE STRING
+    "Who answers for the Debian package: its Maintainer field and changelog")
 
 option (KEYLOOM_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 

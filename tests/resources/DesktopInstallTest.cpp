@@ -58,7 +58,7 @@ protected:
     void TearDown() override { prefix.deleteRecursively(); }
 
     const juce::File prefix = juce::File::createTempFile ("keyloom-install");
-    const juce::File entry = prefix.getChildFile ("share/applications/keyloom.desktop");
+    const juce::File entry = prefix.getChildFile ("share/applications/com.corvane.Keyloom.desktop");
     const juce::File mimePackage = prefix.getChildFile ("share/mime/packages/keyloom.xml");
 };
 
