@@ -35,7 +35,3 @@ what a unit sends. Both can attach a simulated unit, to be tried without
 hardware.")
 
 include (CPack)
-
-# What the package holds, for scripts/package-deb to build before CPack lays it out.
-add_custom_target (keyloom_package_contents)
-add_dependencies (keyloom_package_contents Keyloom keyloom-cli keyloom_theme_icons keyloom_manual_pages keyloom_changelog)

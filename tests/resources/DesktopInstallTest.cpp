@@ -93,6 +93,24 @@ TEST_F (DesktopInstall, LaysOutTheProgramsAndTheIconThemeSizes)
     EXPECT_EQ (pictures.size(), 9) << "pictures the theme does not use";
 }
 
+TEST_F (DesktopInstall, LaysOutTheManualTheCompletionAndThePackageDocuments)
+{
+    for (const auto* file : { "share/man/man1/keyloom.1.gz",
+                              "share/man/man1/keyloom-cli.1.gz",
+                              "share/bash-completion/completions/keyloom-cli",
+                              "share/doc/keyloom/copyright",
+                              "share/doc/keyloom/changelog.gz" })
+        EXPECT_GT (prefix.getChildFile (file).getSize(), 0) << file;
+}
+
+// Software centres find the program through its AppStream entry, which must name the desktop entry
+// that is installed with it.
+TEST_F (DesktopInstall, TheAppStreamEntryNamesTheInstalledDesktopEntry)
+{
+    ASSERT_TRUE (prefix.getChildFile ("share/metainfo/com.corvane.Keyloom.metainfo.xml").existsAsFile());
+    expectSucceeds ({ "appstreamcli", "validate-tree", "--no-net", prefix.getFullPathName() });
+}
+
 TEST_F (DesktopInstall, TheEntryOpensMappingFilesOfTheirOwnType)
 {
     ASSERT_TRUE (entry.existsAsFile());
