@@ -11,6 +11,10 @@ set (CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set (CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set (CPACK_STRIP_FILES ON)
 
+# CPack installs through the install target, which would otherwise build everything, the tests
+# too; scripts/package-deb builds only what is installed (keyloom_installed_files).
+set (CMAKE_SKIP_INSTALL_ALL_DEPENDENCY ON)
+
 set (CPACK_DEBIAN_PACKAGE_MAINTAINER "${KEYLOOM_PACKAGE_MAINTAINER}")
 set (CPACK_DEBIAN_PACKAGE_SECTION sound)
 set (CPACK_DEBIAN_PACKAGE_PRIORITY optional)

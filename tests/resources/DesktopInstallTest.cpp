@@ -96,6 +96,7 @@ TEST_F (DesktopInstall, LaysOutTheProgramsAndTheIconThemeSizes)
 TEST_F (DesktopInstall, LaysOutTheManualTheCompletionAndThePackageDocuments)
 {
     for (const auto* file : { "share/man/man1/keyloom.1.gz",
+                              "share/man/man1/Keyloom.1.gz",
                               "share/man/man1/keyloom-cli.1.gz",
                               "share/bash-completion/completions/keyloom-cli",
                               "share/doc/keyloom/copyright",
