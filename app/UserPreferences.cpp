@@ -20,6 +20,9 @@ UserPreferences::UserPreferences (const juce::File& file)
 
 juce::File UserPreferences::defaultFile()
 {
+    if (const auto path = juce::SystemStats::getEnvironmentVariable ("KEYLOOM_PREFERENCES_FILE", {}); path.isNotEmpty())
+        return juce::File::getCurrentWorkingDirectory().getChildFile (path);
+
     return juce::File::getSpecialLocation (juce::File::userApplicationDataDirectory).getChildFile ("Keyloom").getChildFile ("preferences.xml");
 }
 

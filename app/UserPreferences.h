@@ -3,8 +3,8 @@
 #include <juce_data_structures/juce_data_structures.h>
 
 // The user's own preferences, read at start and written when one changes: Keyloom/preferences.xml
-// in the user's application-data folder (on Linux $XDG_CONFIG_HOME, by default ~/.config). The
-// mapping settings file is another matter: it is written at exit and never read.
+// in the user's application-data folder (~/.config on Linux), or the file KEYLOOM_PREFERENCES_FILE
+// names. The mapping settings file is another matter: it is written at exit and never read.
 class UserPreferences
 {
 public:

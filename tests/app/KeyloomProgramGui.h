@@ -83,7 +83,7 @@ protected:
         // a Keyloom the user may be running.
         ::setenv ("KEYLOOM_SETTINGS_FILE", settingsFile.getFullPathName().toRawUTF8(), 1);
         ::setenv ("XDG_RUNTIME_DIR", runtimeDir.getFullPathName().toRawUTF8(), 1);
-        ::setenv ("XDG_CONFIG_HOME", folder.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+        ::setenv ("KEYLOOM_PREFERENCES_FILE", folder.getChildFile ("preferences.xml").getFullPathName().toRawUTF8(), 1);
 
         for (bool common : { true, false })
             untouched.set (settingsOptions (common).getDefaultFile().getFullPathName(),
@@ -99,7 +99,7 @@ protected:
 
         ::unsetenv ("KEYLOOM_SETTINGS_FILE");
         ::unsetenv ("XDG_RUNTIME_DIR");
-        ::unsetenv ("XDG_CONFIG_HOME");
+        ::unsetenv ("KEYLOOM_PREFERENCES_FILE");
         std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
     }
 

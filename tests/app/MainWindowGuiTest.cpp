@@ -14,17 +14,17 @@ protected:
     {
         ASSERT_TRUE (juce::SystemStats::getEnvironmentVariable ("DISPLAY", {}).isNotEmpty())
             << "needs an X display: run through scripts/run-under-xvfb";
-        ASSERT_TRUE (configFolder.createDirectory().wasOk());
+        ASSERT_TRUE (preferencesFolder.createDirectory().wasOk());
     }
 
     void TearDown() override
     {
         juce::Desktop::getInstance().setGlobalScaleFactor (1.0f);
-        configFolder.deleteRecursively();
+        preferencesFolder.deleteRecursively();
     }
 
-    const juce::File configFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("keyloom-config", {}, false);
-    ScopedEnvironmentVariable config { "XDG_CONFIG_HOME", configFolder.getFullPathName().toRawUTF8() };
+    const juce::File preferencesFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("keyloom-preferences", {}, false);
+    ScopedEnvironmentVariable preferences { "KEYLOOM_PREFERENCES_FILE", preferencesFolder.getChildFile ("preferences.xml").getFullPathName().toRawUTF8() };
 };
 
 TEST_F (MainWindowGui, OpensCentredAtItsContentSizeWithAFixedFrame)

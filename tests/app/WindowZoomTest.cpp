@@ -53,6 +53,7 @@ TEST_F (ZoomPreference, TheRememberedZoomIsReadBackIfItIsAStep)
 
 TEST_F (ZoomPreference, AFileThatCannotBeWrittenIsNamedInTheFailure)
 {
+    ASSERT_TRUE (folder.createDirectory().wasOk());
     ASSERT_TRUE (folder.getChildFile ("Keyloom").replaceWithText ("a file where the folder should be"));
 
     const auto result = UserPreferences (file).setZoomPercent (150);

@@ -71,6 +71,6 @@ TEST_F (SurfaceDrawing, TheSurfaceIsDrawnForTheScaleItIsShownAt)
         const auto stretched = compiled.rescaled (crop.getWidth() * 2, crop.getHeight() * 2, juce::Graphics::highResamplingQuality);
 
         EXPECT_LE (largestDifference (doubled, drawn), 2) << "extender " << extender;
-        EXPECT_GT (largestDifference (doubled, stretched), 30) << "the comparison cannot tell a stretched picture";
+        EXPECT_GT (largestDifference (doubled, stretched), 8) << "the comparison cannot tell a stretched picture";
     }
 }

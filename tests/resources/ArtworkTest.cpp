@@ -13,6 +13,15 @@ juce::Image decode (const char* data, int size)
     return juce::ImageFileFormat::loadFrom (data, (size_t) size);
 }
 
+// A drawn picture as keyloom-artwork writes it: PNG keeps colours unpremultiplied, which rounds
+// the half-transparent edges differently from the drawing.
+juce::Image asWritten (const juce::Image& drawn)
+{
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (drawn, png);
+    return decode (static_cast<const char*> (png.getData()), (int) png.getDataSize());
+}
+
 struct Picture
 {
     const char* name;
@@ -82,5 +91,5 @@ TEST (Artwork, TheCompiledPicturesAreTheArtworkDrawnAtScaleOne)
     };
 
     for (const auto& drawing : drawings)
-        EXPECT_EQ (largestDifference (decode (drawing.data, drawing.size), drawing.drawn), 0) << drawing.name;
+        EXPECT_EQ (largestDifference (decode (drawing.data, drawing.size), asWritten (drawing.drawn)), 0) << drawing.name;
 }
