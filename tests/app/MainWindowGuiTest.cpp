@@ -133,10 +133,12 @@ TEST_F (MainWindowGui, ZoomKeysScaleTheWindowInStepsAndTheLastIsRemembered)
         EXPECT_EQ (shown.getHeight(), 576 * press.percent / 100) << description;
         EXPECT_EQ (window.getContentComponent()->getLocalBounds(), juce::Rectangle<int> (1000, 576)) << description;
 
-        // A window grown past the screen's right edge moves left as far as it has to.
-        const auto fits = corner.x + shown.getWidth() <= screen.getRight();
-        const auto expectedX = fits ? corner.x : juce::jmax (screen.getX(), screen.getRight() - shown.getWidth());
-        EXPECT_EQ (shown.getTopLeft(), juce::Point<int> (expectedX, corner.y)) << description;
+        // A window grown past the screen's edge moves back in as far as it has to.
+        const auto keptIn = [] (int start, int length, int low, int high)
+        { return juce::jmax (low, juce::jmin (start, high - length)); };
+        const juce::Point<int> expected { keptIn (corner.x, shown.getWidth(), screen.getX(), screen.getRight()),
+                                          keptIn (corner.y, shown.getHeight(), screen.getY(), screen.getBottom()) };
+        EXPECT_EQ (shown.getTopLeft(), expected) << description;
     }
 
     EXPECT_FALSE (window.keyPressed ({ '=', 0, 0 })) << "= alone is no zoom key";

@@ -86,8 +86,16 @@ TEST_F (EditorProgramGui, OnADesktopScaledByTwoTheWindowDoublesAndItsPictureIsDr
     // The window overhangs the screen, and only its part on the screen can be grabbed, from the
     // screen's edge.
     const auto offScreen = juce::Point<int> (juce::jmax (0, -size.getX()), juce::jmax (0, -size.getY()));
-    const auto shown = grab (window, "display-strip", displayStrip * 2 - offScreen);
     const auto drawn = Artwork::paintBackground (true, 2.0f).getClippedImage (displayStrip * 2);
+    juce::Image shown;
+
+    // Grabbed again until the window has been painted.
+    waitUntil ([&]
+               {
+                   shown = grab (window, "display-strip", displayStrip * 2 - offScreen);
+                   return largestDifference (shown, drawn) <= 2; },
+               5000);
+
     const auto stretched = juce::ImageFileFormat::loadFrom (KeyloomArt::bg_png, (size_t) KeyloomArt::bg_pngSize)
                                .getClippedImage (displayStrip)
                                .rescaled (displayStrip.getWidth() * 2, displayStrip.getHeight() * 2, juce::Graphics::highResamplingQuality);
@@ -120,6 +128,7 @@ TEST_F (EditorProgramGui, ZoomKeysEnlargeTheWindowAndClicksLandOnTheZoomedContro
             << keyloom.describe();
 
     EXPECT_EQ (geometryOf (window).getHeight(), 864);
+    juce::Thread::sleep (settleMs); // until the grown window has been painted
 
     const auto scale = 1.5f;
     const auto awayFromTheKnobs = [&]
