@@ -53,5 +53,8 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         return true;
     }
 
+    if (zoom.keyPressed (key))
+        return true;
+
     return juce::DocumentWindow::keyPressed (key);
 }

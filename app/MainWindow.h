@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MainApp.h"
+#include "UserPreferences.h"
+#include "WindowZoom.h"
 
 // The program's single top-level window. Escape quits; the close button asks the application
 // to quit.
@@ -24,8 +26,12 @@ public:
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
+    WindowZoom& getZoom() { return zoom; }
+
 private:
     MenuBar menuBar;
+    UserPreferences preferences;
+    WindowZoom zoom { *this, preferences };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };

@@ -7,6 +7,7 @@
 #include "FirmwareUpgradeComponent.h"
 #include "MapTree.h"
 #include "ProductCatalogue.h"
+#include "SurfaceGeometry.h"
 
 namespace
 {
@@ -15,8 +16,10 @@ constexpr juce::uint32 panelColour = 0xffc8c8c8;
 constexpr juce::uint32 panelOutline = 0xffbbbbbb;
 constexpr juce::uint32 hintColour = 0xdfffffff;
 
+const juce::Rectangle<int> backgroundArea { 0, 0, 1000, 600 };
+
 constexpr int masterWidth = 1000;
-constexpr int extenderWidth = 786;
+const int extenderWidth = SurfaceGeometry::mixerArea.getWidth(); // the extender shows only the strips
 constexpr int viewHeight = 576;
 
 void showLabel (juce::Component& parent, juce::Label& label, const juce::String& text)
@@ -53,8 +56,8 @@ void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce
 }
 } // namespace
 
-const juce::Rectangle<int> ContentComponent::logoArea { 34, 24, 78, 25 };
-const juce::Rectangle<int> ContentComponent::namePlateArea { 201, 24, 430, 40 };
+const juce::Rectangle<int> ContentComponent::logoArea = SurfaceGeometry::logoArea;
+const juce::Rectangle<int> ContentComponent::namePlateArea = SurfaceGeometry::plateArea;
 
 ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
     : model (modelToEdit)
@@ -538,20 +541,19 @@ void ContentComponent::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colour (viewColour));
 
-    juce::Rectangle<float> panel (12.0f, 12.0f, (float) getWidth() - 24.0f, 455.0f);
+    const auto panel = SurfaceGeometry::bodyArea (getWidth()).toFloat();
     g.setColour (juce::Colour (panelColour));
     g.fillRoundedRectangle (panel, 15.0f);
     g.setColour (juce::Colour (panelOutline));
     g.drawRoundedRectangle (panel, 15.0f, 2.0f);
 
-    auto extender = state.extenderSelected;
-    g.drawImageAt (pictures.background (extender), 0, 0);
-
-    const auto& logo = pictures.logo();
-    g.drawImage (logo, logoArea.withSize (logo.getWidth() / 2, logo.getHeight() / 2).toFloat());
-
-    const auto& plate = pictures.namePlate (extender);
-    g.drawImage (plate, juce::Rectangle<int> (416 - plate.getWidth() / 2, 24, plate.getWidth(), plate.getHeight()).toFloat());
+    // The pictures are drawn for the physical pixels they land on, so each fills its area pixel
+    // for pixel at any scale.
+    const auto scale = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto extender = state.extenderSelected;
+    g.drawImage (pictures.background (extender, scale), backgroundArea.toFloat());
+    g.drawImage (pictures.logo (scale), logoArea.toFloat());
+    g.drawImage (pictures.namePlate (extender, scale), namePlateArea.toFloat());
 
     if (state.namePlateHovered)
         drawHint (g, lastMousePosition, 185.0f, "Vantor <=> Surel");
@@ -630,7 +632,7 @@ void ContentComponent::resized()
     for (const auto& place : places)
         place.component->setBounds (place.x, getHeight() - place.fromBottom, place.width, place.height);
 
-    mixerSection.setBounds (0, namePlateArea.getBottom(), 786, 500);
-    controlSection.setBounds (mixerSection.getRight(), 22, 450, getHeight());
+    mixerSection.setBounds (SurfaceGeometry::mixerArea);
+    controlSection.setBounds (juce::Rectangle<int> (450, getHeight()).withPosition (SurfaceGeometry::controlSectionOrigin));
     overlay.setBounds (getLocalBounds());
 }

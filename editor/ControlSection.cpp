@@ -1,19 +1,18 @@
 #include "ControlSection.h"
 
 #include "MapTree.h"
+#include "SurfaceGeometry.h"
 #include "SurfaceLook.h"
 
 namespace
 {
-// The section's children in the order they are added, numbered 1..38. A row with a text is a
-// label; a row with a control id is a button, whose caption goes to the label numbered in
-// captionLabel (0: on the button itself).
+// The section's children in the order they are added, numbered 1..38; where each sits is the
+// surface geometry's. A row with a text is a label; a row with a control id is a button, whose
+// caption goes to the label numbered in captionLabel (0: on the button itself).
 struct ChildRow
 {
     int number;
     const char* text;
-    int x, y, width, height;
-    float fontHeight;
     juce::uint32 background;
     int controlId;
     int captionLabel;
@@ -25,48 +24,49 @@ constexpr juce::uint32 tinted = 0x0affffff;
 
 // clang-format off
 constexpr ChildRow childRows[] = {
-    {  1, "(M)",     29, 194, 28, 15, 15, clear,  0, 0, "" },
-    {  2, "Vol.M",   -5, 271, 49, 15, 13, tinted, 0, 0, "" },
-    {  3, "Tou.M",   -5, 392, 49, 15, 13, tinted, 0, 0, "" },
-    {  4, "Sel.M",   34, 288, 49, 15, 13, tinted, 0, 0, "" },
-    {  5, "Mute.M",  34, 332, 49, 15, 13, tinted, 0, 0, "" },
-    {  6, "Solo.M",  34, 377, 49, 15, 13, tinted, 0, 0, "" },
-    {  7, "Lock",    34, 417, 49, 15, 13, clear,  0, 0, "" },
-    {  8, nullptr,    4, 353, 29, 33, 0, 0, 53,  3, "" },
-    {  9, nullptr,   42, 258, 33, 34, 0, 0, 52,  4, "" },
-    { 10, nullptr,   42, 302, 33, 34, 0, 0, 51,  5, "" },
-    { 11, nullptr,   42, 347, 33, 34, 0, 0, 50,  6, "" },
-    { 12, nullptr,   46, 392, 26, 26, 0, 0, 49,  0, "" },
-    { 13, nullptr,   97,  67, 33, 34, 0, 0, 54, 28, "" },
-    { 14, nullptr,  147,  67, 33, 34, 0, 0, 55, 29, "" },
-    { 15, nullptr,   97, 113, 33, 34, 0, 0, 56, 30, "" },
-    { 16, nullptr,  147, 113, 33, 34, 0, 0, 57, 31, "" },
-    { 17, nullptr,   97, 159, 33, 34, 0, 0, 58, 32, "" },
-    { 18, nullptr,  147, 159, 33, 34, 0, 0, 59, 33, "" },
-    { 19, nullptr,   97, 205, 33, 34, 0, 0, 60, 34, "" },
-    { 20, nullptr,  147, 205, 33, 34, 0, 0, 61, 35, "" },
-    { 21, nullptr,   97, 250, 33, 34, 0, 0, 62, 36, "" },
-    { 22, nullptr,  147, 250, 33, 34, 0, 0, 63, 37, "" },
-    { 23, nullptr,   94, 332, 47, 59, 0, 0, 73,  0, "" },
-    { 24, nullptr,  140, 332, 47, 59, 0, 0, 74,  0, "" },
-    { 25, nullptr,   96, 390, 88, 33, 0, 0, 64,  0, "" },
-    { 26, nullptr,  101, 299, 26, 26, 0, 0, 75,  0, "" },
-    { 27, nullptr,  150, 299, 26, 26, 0, 0, 76,  0, "" },
-    { 28, "1<",      89,  53, 49, 15, 15, tinted, 0, 0, "" },
-    { 29, ">1",     139,  53, 49, 15, 15, tinted, 0, 0, "" },
-    { 30, "<<8",     89,  99, 49, 15, 15, tinted, 0, 0, "" },
-    { 31, "8>>",    139,  99, 49, 15, 15, tinted, 0, 0, "" },
-    { 32, "<<",      89, 145, 49, 15, 15, tinted, 0, 0, "" },
-    { 33, ">>",     139, 145, 49, 15, 15, tinted, 0, 0, "" },
-    { 34, ">",       89, 191, 49, 15, 15, tinted, 0, 0, "" },
-    { 35, "[]",     139, 191, 49, 15, 15, tinted, 0, 0, "" },
-    { 36, "Record",  89, 236, 49, 15, 15, tinted, 0, 0, "" },
-    { 37, "Loop",   139, 236, 49, 15, 15, tinted, 0, 0, "" },
-    { 38, nullptr,    4, 295, 29, 59, 0, 0, 85,  2, "new button" },
+    {  1, "(M)",    clear,   0,  0, "" },
+    {  2, "Vol.M",  tinted,  0,  0, "" },
+    {  3, "Tou.M",  tinted,  0,  0, "" },
+    {  4, "Sel.M",  tinted,  0,  0, "" },
+    {  5, "Mute.M", tinted,  0,  0, "" },
+    {  6, "Solo.M", tinted,  0,  0, "" },
+    {  7, "Lock",   clear,   0,  0, "" },
+    {  8, nullptr,  0,      53,  3, "" },
+    {  9, nullptr,  0,      52,  4, "" },
+    { 10, nullptr,  0,      51,  5, "" },
+    { 11, nullptr,  0,      50,  6, "" },
+    { 12, nullptr,  0,      49,  0, "" },
+    { 13, nullptr,  0,      54, 28, "" },
+    { 14, nullptr,  0,      55, 29, "" },
+    { 15, nullptr,  0,      56, 30, "" },
+    { 16, nullptr,  0,      57, 31, "" },
+    { 17, nullptr,  0,      58, 32, "" },
+    { 18, nullptr,  0,      59, 33, "" },
+    { 19, nullptr,  0,      60, 34, "" },
+    { 20, nullptr,  0,      61, 35, "" },
+    { 21, nullptr,  0,      62, 36, "" },
+    { 22, nullptr,  0,      63, 37, "" },
+    { 23, nullptr,  0,      73,  0, "" },
+    { 24, nullptr,  0,      74,  0, "" },
+    { 25, nullptr,  0,      64,  0, "" },
+    { 26, nullptr,  0,      75,  0, "" },
+    { 27, nullptr,  0,      76,  0, "" },
+    { 28, "1<",     tinted,  0,  0, "" },
+    { 29, ">1",     tinted,  0,  0, "" },
+    { 30, "<<8",    tinted,  0,  0, "" },
+    { 31, "8>>",    tinted,  0,  0, "" },
+    { 32, "<<",     tinted,  0,  0, "" },
+    { 33, ">>",     tinted,  0,  0, "" },
+    { 34, ">",      tinted,  0,  0, "" },
+    { 35, "[]",     tinted,  0,  0, "" },
+    { 36, "Record", tinted,  0,  0, "" },
+    { 37, "Loop",   tinted,  0,  0, "" },
+    { 38, nullptr,  0,      85,  2, "new button" },
 };
 // clang-format on
 
 constexpr int childCount = (int) std::size (childRows);
+static_assert (childCount == SurfaceGeometry::sectionChildCount);
 constexpr int lockButton = 12;
 constexpr int jogPairButtons[2] = { 23, 24 };
 constexpr int layerButtonNumbers[2] = { 26, 27 };
@@ -95,7 +95,7 @@ void paintBound (MappableButton& button, int id)
             SurfaceLook::paintButton (button, look.face, look.caption);
 }
 
-juce::Rectangle<int> boundsOf (const ChildRow& row) { return { row.x, row.y, row.width, row.height }; }
+juce::Rectangle<int> boundsOf (const ChildRow& row) { return SurfaceGeometry::sectionPlace (row.number).bounds; }
 } // namespace
 
 ControlSection::ControlSection (OrbiqPlus& modelToShow)
@@ -110,7 +110,7 @@ ControlSection::ControlSection (OrbiqPlus& modelToShow)
         if (row.text != nullptr)
         {
             auto& label = labels[(size_t) row.number];
-            label = SurfaceLook::makeLabel (row.text, row.fontHeight, juce::Colour (row.background));
+            label = SurfaceLook::makeLabel (row.text, SurfaceGeometry::sectionPlace (row.number).fontHeight, juce::Colour (row.background));
             addAndMakeVisible (*label);
         }
         else

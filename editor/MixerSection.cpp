@@ -7,19 +7,16 @@ namespace
 {
 using Row = MixerSection::Row;
 
-constexpr int stripWidth = 94;
 constexpr juce::uint32 clear = 0x00000000;
 constexpr juce::uint32 tinted = 0x0affffff;
 
-// One row of a strip. Label rows have a text (with %d for the strip number where it carries
-// one); button rows have the id of strip 1 (strip s has firstId + s - 1), a kind and the row of
-// their caption label.
+// One row of a strip; where it sits is the surface geometry's. Label rows have a text (with %d
+// for the strip number where it carries one); button rows have the id of strip 1 (strip s has
+// firstId + s - 1), a kind and the row of their caption label.
 struct RowLayout
 {
     Row row;
-    int x, y, width, height;
     const char* text;
-    float fontHeight;
     juce::uint32 background;
     int firstId;
     ControlKind kind;
@@ -28,23 +25,23 @@ struct RowLayout
 
 // clang-format off
 constexpr RowLayout rowLayouts[] = {
-    { Row::knobCaption,     27,  47, 51, 24, "Pan. 1",     15, clear,   0, ControlKind::Button, Row::knobCaption },
-    { Row::knob,            27,  71, 53, 32, nullptr,       0, clear,  65, ControlKind::Knob,   Row::knobCaption },
-    { Row::knobPush,        28, 102, 50, 21, nullptr,       0, clear,  33, ControlKind::Button, Row::knobPushCaption },
-    { Row::knobPushCaption, 28, 118, 51, 24, "Mon1",       15, clear,   0, ControlKind::Button, Row::knobPushCaption },
-    { Row::channelNumber,   63, 152, 28, 15, "(%d)",       15, clear,   0, ControlKind::Button, Row::channelNumber },
-    { Row::select,          76, 216, 33, 34, nullptr,       0, clear,  25, ControlKind::Button, Row::selectCaption },
-    { Row::faderCaption,    29, 229, 49, 15, "tagVol%d",   15, tinted,  0, ControlKind::Button, Row::faderCaption },
-    { Row::selectCaption,   68, 246, 49, 15, "tagSela%d",  13, tinted,  0, ControlKind::Button, Row::selectCaption },
-    { Row::fader,           38, 253, 29, 59, nullptr,       0, clear,  77, ControlKind::Fader,  Row::faderCaption },
-    { Row::mute,            76, 260, 33, 34, nullptr,       0, clear,  17, ControlKind::Button, Row::muteCaption },
-    { Row::muteCaption,     68, 290, 49, 15, "tagMutb%d",  13, tinted,  0, ControlKind::Button, Row::muteCaption },
-    { Row::solo,            76, 305, 33, 34, nullptr,       0, clear,   9, ControlKind::Button, Row::soloCaption },
-    { Row::touch,           38, 311, 29, 33, nullptr,       0, clear,  41, ControlKind::Button, Row::touchCaption },
-    { Row::soloCaption,     68, 335, 49, 15, "tagSolc%d",  13, tinted,  0, ControlKind::Button, Row::soloCaption },
-    { Row::rec,             80, 350, 26, 26, nullptr,       0, clear,   1, ControlKind::Button, Row::recCaption },
-    { Row::touchCaption,    29, 350, 49, 15, "tagTou%d",   15, tinted,  0, ControlKind::Button, Row::touchCaption },
-    { Row::recCaption,      68, 375, 49, 15, "tagRec%d",   13, tinted,  0, ControlKind::Button, Row::recCaption },
+    { Row::knobCaption,     "Pan. 1",    clear,  0,  ControlKind::Button, Row::knobCaption },
+    { Row::knob,            nullptr,     clear,  65, ControlKind::Knob,   Row::knobCaption },
+    { Row::knobPush,        nullptr,     clear,  33, ControlKind::Button, Row::knobPushCaption },
+    { Row::knobPushCaption, "Mon1",      clear,  0,  ControlKind::Button, Row::knobPushCaption },
+    { Row::channelNumber,   "(%d)",      clear,  0,  ControlKind::Button, Row::channelNumber },
+    { Row::select,          nullptr,     clear,  25, ControlKind::Button, Row::selectCaption },
+    { Row::faderCaption,    "tagVol%d",  tinted, 0,  ControlKind::Button, Row::faderCaption },
+    { Row::selectCaption,   "tagSela%d", tinted, 0,  ControlKind::Button, Row::selectCaption },
+    { Row::fader,           nullptr,     clear,  77, ControlKind::Fader,  Row::faderCaption },
+    { Row::mute,            nullptr,     clear,  17, ControlKind::Button, Row::muteCaption },
+    { Row::muteCaption,     "tagMutb%d", tinted, 0,  ControlKind::Button, Row::muteCaption },
+    { Row::solo,            nullptr,     clear,  9,  ControlKind::Button, Row::soloCaption },
+    { Row::touch,           nullptr,     clear,  41, ControlKind::Button, Row::touchCaption },
+    { Row::soloCaption,     "tagSolc%d", tinted, 0,  ControlKind::Button, Row::soloCaption },
+    { Row::rec,             nullptr,     clear,  1,  ControlKind::Button, Row::recCaption },
+    { Row::touchCaption,    "tagTou%d",  tinted, 0,  ControlKind::Button, Row::touchCaption },
+    { Row::recCaption,      "tagRec%d",  tinted, 0,  ControlKind::Button, Row::recCaption },
 };
 // clang-format on
 
@@ -52,11 +49,7 @@ static_assert (std::size (rowLayouts) == MixerSection::rowCount);
 
 const RowLayout& layoutOf (Row row) { return rowLayouts[(size_t) row]; }
 
-juce::Rectangle<int> boundsOf (Row row, int strip)
-{
-    const auto& layout = layoutOf (row);
-    return { layout.x + stripWidth * (strip - 1), layout.y, layout.width, layout.height };
-}
+juce::Rectangle<int> boundsOf (Row row, int strip) { return SurfaceGeometry::stripPlace (row, strip).bounds; }
 
 int idOf (Row row, int strip) { return layoutOf (row).firstId + strip - 1; }
 
@@ -131,7 +124,7 @@ MixerSection::MixerSection (OrbiqPlus& modelToShow)
         const auto& layout = layoutOf (place.row);
         auto& label = labels[(size_t) place.row][(size_t) place.strip - 1];
         label = SurfaceLook::makeLabel (juce::String (layout.text).replace ("%d", juce::String (place.strip)),
-                                        layout.fontHeight,
+                                        SurfaceGeometry::stripPlace (place.row, place.strip).fontHeight,
                                         juce::Colour (layout.background));
         addAndMakeVisible (*label);
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MappableButton.h"
+#include "SurfaceGeometry.h"
 
 #include <array>
 #include <memory>
@@ -12,7 +13,7 @@
 class MixerSection : public juce::Component, public juce::Button::Listener
 {
 public:
-    static constexpr int stripCount = 8;
+    static constexpr int stripCount = SurfaceGeometry::stripCount;
 
     explicit MixerSection (OrbiqPlus& model);
     ~MixerSection() override;
@@ -25,28 +26,8 @@ public:
     void buttonClicked (juce::Button*) override {}
 
     // The rows of a strip, top to bottom.
-    enum class Row
-    {
-        knobCaption,
-        knob,
-        knobPush,
-        knobPushCaption,
-        channelNumber,
-        select,
-        faderCaption,
-        selectCaption,
-        fader,
-        mute,
-        muteCaption,
-        solo,
-        touch,
-        soloCaption,
-        rec,
-        touchCaption,
-        recCaption
-    };
-
-    static constexpr int rowCount = 17;
+    using Row = SurfaceGeometry::StripRow;
+    static constexpr int rowCount = SurfaceGeometry::stripRowCount;
 
     // The child of a row in a strip (1..8); the other kind of child is null.
     MappableButton* buttonAt (Row row, int strip) const;

@@ -73,14 +73,14 @@ int main (int argc, char* argv[])
         return writeThemeIcons (folder) ? 0 : 1;
 
     const auto logo = Artwork::paintLogo();
-    const auto vantorPlate = Artwork::paintNamePlate ("VANTOR", "Master");
+    const auto vantorPlate = Artwork::paintNamePlate (false);
     const auto background = Artwork::paintBackground (true);
     const auto icon = Artwork::paintIcon();
 
     std::vector<std::pair<juce::String, juce::Image>> pictures {
         { "logo.png", logo },
         { "plate-vantor.png", vantorPlate },
-        { "plate-surel.png", Artwork::paintNamePlate ("SUREL", "Extender") },
+        { "plate-surel.png", Artwork::paintNamePlate (true) },
         { "bg.png", background },
         { "bg-ex.png", Artwork::paintBackground (false) },
         { "icon.png", icon },

@@ -1,4 +1,5 @@
 #include "Artwork.h"
+#include "ScaledCanvas.h"
 
 namespace Artwork
 {
@@ -59,21 +60,23 @@ namespace
     }
 } // namespace
 
-juce::Image paintLogo()
+juce::Image paintLogo (float scale)
 {
-    juce::Image image (juce::Image::ARGB, 156, 50, true);
-    juce::Graphics g (image);
+    ScaledCanvas canvas (156, 50, scale);
+    auto& g = canvas.g;
     const juce::Rectangle<float> area (0.0f, 0.0f, 156.0f, 50.0f);
 
     paintOrbitMark (g, area.withWidth (40.0f).withSizeKeepingCentre (34.0f, 34.0f));
     paintLettering (g, "Corvane", juce::Font (sansFace, 34.0f, juce::Font::bold), area.withTrimmedLeft (43.0f), juce::Justification::centredLeft);
-    return image;
+    return canvas.image;
 }
 
-juce::Image paintNamePlate (const juce::String& model, const juce::String& tagline)
+juce::Image paintNamePlate (bool extender, float scale)
 {
-    juce::Image image (juce::Image::ARGB, 430, 40, true);
-    juce::Graphics g (image);
+    const juce::String model (extender ? "SUREL" : "VANTOR");
+    const juce::String tagline (extender ? "Extender" : "Master");
+    ScaledCanvas canvas (430, 40, scale);
+    auto& g = canvas.g;
     const juce::Rectangle<float> plate (0.0f, 0.0f, 430.0f, 40.0f);
 
     paintBrushedPlate (g, plate, 6.0f);
@@ -90,7 +93,7 @@ juce::Image paintNamePlate (const juce::String& model, const juce::String& tagli
     auto lettering = juce::Font (sansFace, 24.0f, juce::Font::bold);
     lettering.setExtraKerningFactor (0.45f);
     paintLettering (g, model, lettering, plate.withSizeKeepingCentre (220.0f, 34.0f), juce::Justification::centred);
-    return image;
+    return canvas.image;
 }
 
 juce::Image paintIcon()

@@ -1,11 +1,25 @@
 #include "Artwork.h"
-#include "Layout.h"
+#include "ScaledCanvas.h"
+#include "SurfaceGeometry.h"
 
 namespace Artwork
 {
 namespace
 {
-    using Look = Layout::Look;
+    using Look = SurfaceGeometry::Look;
+    using SurfaceGeometry::Place;
+
+    constexpr int viewWidth = 1000;
+    const int extenderViewWidth = SurfaceGeometry::mixerArea.getWidth(); // the extender shows only the strips
+    const juce::Rectangle<int> backgroundArea { 0, 0, 1000, 600 };
+    const juce::Rectangle<int> viewArea { 0, 0, viewWidth, 576 };
+
+    // The column of a channel strip below the display, 0..7; column 8 is the master channel of the
+    // control section, which lines up with the strips.
+    juce::Rectangle<float> stripColumn (int strip)
+    {
+        return juce::Rectangle<int> (25 + strip * SurfaceGeometry::stripPitch, 108, SurfaceGeometry::stripPitch, 352).toFloat();
+    }
 
     const juce::String monoFace ("DejaVu Sans Mono");
 
@@ -55,9 +69,9 @@ namespace
         const juce::Rectangle<float> display (22.0f, 70.0f, 742.0f, 34.0f); // ends as far inside the extender's body as it starts
         paintGlass (g, display);
 
-        for (int strip = 0; strip <= (withControlSection ? Layout::stripCount : Layout::stripCount - 1); ++strip)
+        for (int strip = 0; strip <= (withControlSection ? SurfaceGeometry::stripCount : SurfaceGeometry::stripCount - 1); ++strip)
         {
-            const auto column = Layout::stripColumn (strip).toFloat();
+            const auto column = stripColumn (strip);
             const auto groove = [&g] (juce::Line<float> line)
             {
                 g.setColour (juce::Colour (0xff141518));
@@ -71,7 +85,7 @@ namespace
 
             groove (juce::Line<float> (column.getX() + 8.0f, 265.5f, column.getRight() - 8.0f, 265.5f));
 
-            if (strip > 0 && strip < Layout::stripCount)
+            if (strip > 0 && strip < SurfaceGeometry::stripCount)
             {
                 g.setColour (juce::Colour (0xff2b3b3f));
                 g.drawLine (column.getX() + 0.5f, display.getY() + 5.0f, column.getX() + 0.5f, display.getBottom() - 5.0f, 1.0f);
@@ -88,7 +102,7 @@ namespace
         g.drawText ("888.88.88.888", area.reduced (6.0f, 0.0f), juce::Justification::centred);
     }
 
-    void paintCaptionStrip (juce::Graphics& g, const Layout::Caption& caption)
+    void paintCaptionStrip (juce::Graphics& g, const Place& caption)
     {
         const auto bounds = caption.bounds.toFloat();
         const auto strip = bounds.withSizeKeepingCentre (bounds.getWidth() - 4.0f, juce::jmin (bounds.getHeight(), caption.fontHeight + 4.0f));
@@ -221,7 +235,7 @@ namespace
         g.fillEllipse (dimple);
     }
 
-    void paintControl (juce::Graphics& g, const Layout::Control& control)
+    void paintControl (juce::Graphics& g, const Place& control)
     {
         switch (control.look)
         {
@@ -249,12 +263,12 @@ namespace
     }
 } // namespace
 
-juce::Image paintBackground (bool withControlSection)
+juce::Image paintBackground (bool withControlSection, float scale)
 {
-    juce::Image image (juce::Image::ARGB, 1000, 600, true);
-    juce::Graphics g (image);
-    const auto body = Layout::bodyArea (withControlSection);
-    const auto controls = Layout::controls (withControlSection);
+    ScaledCanvas canvas (backgroundArea.getWidth(), backgroundArea.getHeight(), scale);
+    auto& g = canvas.g;
+    const auto body = SurfaceGeometry::bodyArea (withControlSection ? viewWidth : extenderViewWidth);
+    const auto places = SurfaceGeometry::placesInView (withControlSection);
 
     paintBody (g, body.toFloat());
 
@@ -268,48 +282,109 @@ juce::Image paintBackground (bool withControlSection)
     if (withControlSection)
         paintTimecode (g);
 
-    for (auto& caption : Layout::captions (withControlSection))
-        paintCaptionStrip (g, caption);
+    for (auto& place : places)
+        if (place.isCaption())
+            paintCaptionStrip (g, place);
 
     juce::Rectangle<int> jogWheel;
-    for (auto& control : controls)
+    for (auto& place : places)
     {
-        paintControl (g, control);
-        if (control.look == Look::jogHalf)
-            jogWheel = jogWheel.isEmpty() ? control.bounds : jogWheel.getUnion (control.bounds);
+        if (place.isCaption())
+            continue;
+
+        paintControl (g, place);
+        if (place.look == Look::jogHalf)
+            jogWheel = jogWheel.isEmpty() ? place.bounds : jogWheel.getUnion (place.bounds);
     }
 
     if (! jogWheel.isEmpty())
         paintJogWheel (g, jogWheel);
 
-    return image;
+    return canvas.image;
 }
 
-juce::Image paintOverlay (const juce::Image& background, const juce::Image& logo, const juce::Image& plate)
+namespace
 {
-    juce::Image image (juce::Image::ARGB, 1000, 576, true);
-    juce::Graphics g (image);
+    using SurfaceGeometry::StripRow;
 
-    g.fillAll (juce::Colour (0xffeeeeee));
-    g.setColour (juce::Colour (0xffc8c8c8));
-    g.fillRoundedRectangle (Layout::bodyArea (true).toFloat(), 15.0f);
-    g.drawImageAt (background, 0, 0);
-    g.drawImage (logo, Layout::logoArea.toFloat());
-    g.drawImage (plate, Layout::plateArea.toFloat());
+    // Captions the editor may show, to check that they fit; "@" stands for the strip number.
+    const std::pair<StripRow, const char*> stripSamples[] = {
+        { StripRow::knobCaption, "CC16" },
+        { StripRow::knobPushCaption, " G#(1)" },
+        { StripRow::channelNumber, "(@)" },
+        { StripRow::faderCaption, "PB.@" },
+        { StripRow::selectCaption, "C#(1)" },
+        { StripRow::muteCaption, " F(0)" },
+        { StripRow::soloCaption, " A(-1)" },
+        { StripRow::touchCaption, "G#(6)" },
+        { StripRow::recCaption, " C(-1)" },
+    };
 
-    for (auto& caption : Layout::captions (true))
+    // By the control section's child number.
+    const std::pair<int, const char*> sectionSamples[] = {
+        { 1, "(M)" },
+        { 2, "PB.9" },
+        { 3, "G#(6)" },
+        { 4, " C(3)" },
+        { 5, "C#(3)" },
+        { 6, " D(3)" },
+        { 7, "Lock" },
+        { 28, " E(3)" },
+        { 29, " F(3)" },
+        { 30, "F#(3)" },
+        { 31, " G(3)" },
+        { 32, "G#(3)" },
+        { 33, " A(3)" },
+        { 34, "A#(3)" },
+        { 35, " B(3)" },
+        { 36, " C(4)" },
+        { 37, "C#(4)" },
+    };
+
+    void paintSample (juce::Graphics& g, const Place& caption, const juce::String& sample)
     {
         g.setColour (juce::Colours::blue.withAlpha (0.5f));
         g.drawRect (caption.bounds);
         g.setColour (juce::Colours::black);
         g.setFont (juce::Font (caption.fontHeight));
-        g.drawText (caption.sample, caption.bounds, juce::Justification::centred);
+        g.drawText (sample, caption.bounds, juce::Justification::centred);
+    }
+} // namespace
+
+juce::Image paintOverlay (const juce::Image& background, const juce::Image& logo, const juce::Image& plate)
+{
+    juce::Image image (juce::Image::ARGB, viewArea.getWidth(), viewArea.getHeight(), true);
+    juce::Graphics g (image);
+
+    g.fillAll (juce::Colour (0xffeeeeee));
+    g.setColour (juce::Colour (0xffc8c8c8));
+    g.fillRoundedRectangle (SurfaceGeometry::bodyArea (viewWidth).toFloat(), 15.0f);
+    g.drawImageAt (background, 0, 0);
+    g.drawImage (logo, SurfaceGeometry::logoArea.toFloat());
+    g.drawImage (plate, SurfaceGeometry::plateArea.toFloat());
+
+    for (int strip = 1; strip <= SurfaceGeometry::stripCount; ++strip)
+        for (auto& [row, sample] : stripSamples)
+        {
+            auto caption = SurfaceGeometry::stripPlace (row, strip);
+            caption.bounds += SurfaceGeometry::mixerArea.getPosition();
+            paintSample (g, caption, juce::String (sample).replace ("@", juce::String (strip)));
+        }
+
+    for (auto& [number, sample] : sectionSamples)
+    {
+        auto caption = SurfaceGeometry::sectionPlace (number);
+        caption.bounds += SurfaceGeometry::controlSectionOrigin;
+        paintSample (g, caption, sample);
     }
 
     // The jog halves and the wide button show their captions on themselves in light cyan.
     g.setFont (juce::Font (15.0f));
-    for (auto& control : Layout::controls (true))
+    for (auto& control : SurfaceGeometry::placesInView (true))
     {
+        if (control.isCaption())
+            continue;
+
         if (control.look == Look::jogHalf || control.look == Look::darkCap)
         {
             g.setColour (juce::Colour (0x28404040));

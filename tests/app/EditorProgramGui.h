@@ -13,6 +13,11 @@ inline const juce::Point<int> loadButton { 584, 557 };
 inline const juce::Point<int> saveButton { 690, 557 };
 inline const juce::Point<int> modePicker { 238, 492 };
 
+// A point where a click selects nothing, and the surface with the message boxes below it, without
+// the display strip where learn shows its sign.
+inline const juce::Point<int> panelEdge { 5, 5 };
+inline const juce::Rectangle<int> surfaceAndBoxes { 0, 110, 1000, 430 };
+
 // The pointer first goes to the window's corner: a synchronous move to where it already is waits
 // for a motion that never comes.
 inline void clickAt (const juce::String& window, juce::Point<int> at)
@@ -74,6 +79,14 @@ protected:
         runTool ({ "xdotool", "key", "Return" });
         runTool ({ "xdotool", "key", "Return" });
         waitForDialogToClose (title, keyloom);
+    }
+
+    // A part of the window as it shows on the screen, kept in the test's folder.
+    juce::Image grab (const juce::String& window, const juce::String& name, juce::Rectangle<int> area = surfaceAndBoxes)
+    {
+        const auto file = folder.getChildFile (name + ".png");
+        runTool ({ "import", "-window", window, "-crop", juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()), file.getFullPathName() });
+        return juce::ImageFileFormat::loadFrom (file);
     }
 
     void pickUserDefine (const juce::String& window, const juce::String& keys)

@@ -8,11 +8,7 @@
 namespace
 {
 // Points of the editor's window used by the learn test, in the master layout.
-const juce::Point<int> panelEdge { 5, 5 };
 const juce::Point<int> firstKnob { 53, 151 };
-
-// The surface and the message boxes, without the display strip where the learn sign shows.
-const juce::Rectangle<int> surfaceAndBoxes { 0, 110, 1000, 430 };
 const juce::Rectangle<int> learnSign { 32, 82, 40, 18 };
 const juce::Rectangle<int> learnHint { 100, 80, 650, 22 };
 
@@ -56,14 +52,6 @@ protected:
         const auto size = geometryOf (chooser);
         clickAt (chooser, { 140 + (size.getWidth() - 300) / 2, size.getHeight() - 25 });
         waitForDialogToClose ("Select your device", keyloom);
-    }
-
-    // The part of the window that shows the selection, kept in the test's folder.
-    juce::Image grab (const juce::String& window, const juce::String& name, juce::Rectangle<int> area = surfaceAndBoxes)
-    {
-        const auto file = folder.getChildFile (name + ".png");
-        runTool ({ "import", "-window", window, "-crop", juce::String (area.getWidth()) + "x" + juce::String (area.getHeight()) + "+" + juce::String (area.getX()) + "+" + juce::String (area.getY()), file.getFullPathName() });
-        return juce::ImageFileFormat::loadFrom (file);
     }
 };
 

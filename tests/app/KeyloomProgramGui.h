@@ -78,10 +78,12 @@ protected:
         ::chmod (runtimeDir.getFullPathName().toRawUTF8(), 0700);
         settingsFile = folder.getChildFile ("OrbiqPlus.conf");
 
-        // The programs started here inherit these: the settings go to the test's folder, and the
-        // instance channel stays apart from a Keyloom the user may be running.
+        // The programs started here inherit these: the settings go to the test's folder, the
+        // user's preferences (the zoom) come from there, and the instance channel stays apart from
+        // a Keyloom the user may be running.
         ::setenv ("KEYLOOM_SETTINGS_FILE", settingsFile.getFullPathName().toRawUTF8(), 1);
         ::setenv ("XDG_RUNTIME_DIR", runtimeDir.getFullPathName().toRawUTF8(), 1);
+        ::setenv ("KEYLOOM_PREFERENCES_FILE", folder.getChildFile ("preferences.xml").getFullPathName().toRawUTF8(), 1);
 
         for (bool common : { true, false })
             untouched.set (settingsOptions (common).getDefaultFile().getFullPathName(),
@@ -97,6 +99,7 @@ protected:
 
         ::unsetenv ("KEYLOOM_SETTINGS_FILE");
         ::unsetenv ("XDG_RUNTIME_DIR");
+        ::unsetenv ("KEYLOOM_PREFERENCES_FILE");
         std::filesystem::remove_all (folder.getFullPathName().toStdString()); // juce::File cannot delete a socket
     }
 

@@ -1,3 +1,5 @@
+#include "Artwork.h"
+#include "../ImageDifference.h"
 #include "KeyloomArt.h"
 
 #include <juce_graphics/juce_graphics.h>
@@ -9,6 +11,15 @@ namespace
 juce::Image decode (const char* data, int size)
 {
     return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+}
+
+// A drawn picture as keyloom-artwork writes it: PNG keeps colours unpremultiplied, which rounds
+// the half-transparent edges differently from the drawing.
+juce::Image asWritten (const juce::Image& drawn)
+{
+    juce::MemoryOutputStream png;
+    juce::PNGImageFormat().writeImageToStream (drawn, png);
+    return decode (static_cast<const char*> (png.getData()), (int) png.getDataSize());
 }
 
 struct Picture
@@ -58,4 +69,27 @@ TEST (Artwork, BackgroundsCoverOnlyTheSurfaceBody)
 
     EXPECT_EQ (master.getPixelAt (900, 240).getAlpha(), 255);
     EXPECT_EQ (extender.getPixelAt (780, 240).getAlpha(), 0);
+}
+
+// The compiled pictures are what the artwork draws from the surface geometry: a change of either
+// that is not followed by new PNGs (keyloom-artwork resources) fails here, so the pictures the
+// editor shows at scale 1 and those it draws at other scales cannot drift apart.
+TEST (Artwork, TheCompiledPicturesAreTheArtworkDrawnAtScaleOne)
+{
+    const struct
+    {
+        const char* name;
+        const char* data;
+        int size;
+        juce::Image drawn;
+    } drawings[] = {
+        { "logo", KeyloomArt::logo_png, KeyloomArt::logo_pngSize, Artwork::paintLogo() },
+        { "plate-vantor", KeyloomArt::platevantor_png, KeyloomArt::platevantor_pngSize, Artwork::paintNamePlate (false) },
+        { "plate-surel", KeyloomArt::platesurel_png, KeyloomArt::platesurel_pngSize, Artwork::paintNamePlate (true) },
+        { "bg", KeyloomArt::bg_png, KeyloomArt::bg_pngSize, Artwork::paintBackground (true) },
+        { "bg-ex", KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize, Artwork::paintBackground (false) },
+    };
+
+    for (const auto& drawing : drawings)
+        EXPECT_EQ (largestDifference (decode (drawing.data, drawing.size), asWritten (drawing.drawn)), 0) << drawing.name;
 }
