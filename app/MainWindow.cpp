@@ -36,9 +36,22 @@ void MainApp::MainWindow::loadMappingFile (const juce::File& file)
         content->loadMappingFile (file);
 }
 
+void MainApp::MainWindow::openHandedOver (const juce::File& file)
+{
+    if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()))
+        content->openHandedOver (file);
+}
+
+void MainApp::MainWindow::quitWhenEditsAreKept()
+{
+    if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()))
+        content->askToQuit ([]
+                            { juce::JUCEApplication::quit(); });
+}
+
 void MainApp::MainWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    quitWhenEditsAreKept();
 }
 
 bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
@@ -49,7 +62,7 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()); content != nullptr && content->endLearn())
             return true;
 
-        juce::JUCEApplication::quit();
+        quitWhenEditsAreKept();
         return true;
     }
 

@@ -2,8 +2,8 @@
 
 #include "MainApp.h"
 
-// The program's single top-level window. Escape quits; the close button asks the application
-// to quit.
+// The program's single top-level window. Escape and the close button quit, asking first when the
+// mapping has edits that were neither saved nor sent.
 class MainApp::MainWindow : public juce::DocumentWindow
 {
 public:
@@ -21,10 +21,15 @@ public:
     // As Load File does once a file is chosen, failures included.
     void loadMappingFile (const juce::File& file);
 
+    // A file a later start handed over: loaded once the editor is free for it.
+    void openHandedOver (const juce::File& file);
+
     void closeButtonPressed() override;
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:
+    void quitWhenEditsAreKept();
+
     MenuBar menuBar;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
