@@ -140,11 +140,15 @@ TEST_F (HuiCaptions, FactoryMapsNameWhatEachControlSends)
         expectEveryCaptionNamesWhatIsSent();
     }
 
-    // The strip's buttons of "3) Pro Tools", as the unit receives them.
+    // As the simulated unit prints them: the factory "3) Pro Tools" map has the select button of
+    // strip 1 send 13/13 (REC.1), its mute button 1B/1B (SOLO.1) and its rec button 2B/2B (SEL.1);
+    // the factory "User Define" (HUI) transport sends the pair 1D/47, which no function names.
     chooseMode (ControlMode::ProTools);
-    EXPECT_EQ (buttonOf (25)->getDisplayText(), "SEL.1");
-    EXPECT_EQ (buttonOf (1)->getDisplayText(), "REC.1");
-    EXPECT_EQ (buttonOf (17)->getDisplayText(), "MUTE.1");
+    EXPECT_EQ (buttonOf (25)->getDisplayText(), "REC.1");
+    EXPECT_EQ (buttonOf (17)->getDisplayText(), "SOLO.1");
+    EXPECT_EQ (buttonOf (1)->getDisplayText(), "SEL.1");
+    chooseMode (ControlMode::UserHui);
+    EXPECT_EQ (buttonOf (62)->getDisplayText(), "1D/47");
 }
 
 TEST_F (HuiCaptions, CaptionsFollowWhatIsSentAfterAPickAModeRoundTripAndALoad)
