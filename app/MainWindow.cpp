@@ -54,6 +54,14 @@ void MainApp::MainWindow::closeButtonPressed()
     quitWhenEditsAreKept();
 }
 
+// The window itself takes the keyboard focus when it comes back from a closed dialog with no
+// control to return it to; the editor takes it over, so that its keys work without a click first.
+void MainApp::MainWindow::focusGained (juce::Component::FocusChangeType)
+{
+    if (auto* content = getContentComponent())
+        content->grabKeyboardFocus();
+}
+
 bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
 {
     if (key.getKeyCode() == escapeKeyCode)

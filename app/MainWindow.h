@@ -25,6 +25,7 @@ public:
     void openHandedOver (const juce::File& file);
 
     void closeButtonPressed() override;
+    void focusGained (juce::Component::FocusChangeType cause) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
 private:

@@ -45,17 +45,6 @@ std::optional<int> jogLayerOf (int id)
     return std::nullopt;
 }
 
-// Called when a dialog closes: the view takes the keyboard focus back, so that its keys work
-// without a click first.
-juce::ModalComponentManager::Callback* focusBackTo (juce::Component& view)
-{
-    juce::Component::SafePointer<juce::Component> safeView (&view);
-    return juce::ModalCallbackFunction::create ([safeView] (int)
-                                                {
-                                                    if (safeView != nullptr)
-                                                        safeView->grabKeyboardFocus(); });
-}
-
 void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce::String& text)
 {
     juce::Rectangle<float> box (at.x, at.y - 10.0f, width, 20.0f);
@@ -223,7 +212,11 @@ void ContentComponent::showAbout()
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
 
-    juce::ModalComponentManager::getInstance()->attachCallback (options.launchAsync(), focusBackTo (*this));
+    juce::Component::SafePointer<ContentComponent> view (this);
+    juce::ModalComponentManager::getInstance()->attachCallback (options.launchAsync(), juce::ModalCallbackFunction::create ([view] (int)
+                                                                                                                            {
+                                                                                                                              if (view != nullptr)
+                                                                                                                                  view->takeFocusBack(); }));
 }
 
 //==============================================================================
@@ -293,7 +286,7 @@ void ContentComponent::buttonClicked (juce::Button* button)
     else if (button == &upgradeButton)
     {
         openUpgradeWizard (state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct);
-        grabKeyboardFocus();
+        takeFocusBack();
     }
     else if (auto* control = dynamic_cast<MappableButton*> (button))
         selectControl (*control);
@@ -306,7 +299,7 @@ void ContentComponent::connect()
     if (keyloom::runChooserDialog (chooser, "Select your device", this, true) > 0)
         model.setDeviceName (chooser.chosenPortName());
 
-    grabKeyboardFocus();
+    takeFocusBack();
 
     // Also a second chance for a unit whose port had gone.
     listenToUnit();
@@ -576,7 +569,22 @@ void ContentComponent::promptOpened() { ++openPrompts; }
 void ContentComponent::promptClosed()
 {
     --openPrompts;
-    grabKeyboardFocus();
+    takeFocusBack();
+}
+
+// A dialog is deleted only after its callbacks have run, and the keyboard focus goes nowhere with
+// it; once it is gone the window comes to the front with the focus on the view, so that the view's
+// keys work without a click first.
+void ContentComponent::takeFocusBack()
+{
+    juce::Component::SafePointer<ContentComponent> view (this);
+    juce::MessageManager::callAsync ([view]
+                                     {
+                                         if (view == nullptr || view->isShowingPrompt())
+                                             return;
+
+                                         view->getTopLevelComponent()->toFront (true);
+                                         view->grabKeyboardFocus(); });
 }
 
 void ContentComponent::tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)

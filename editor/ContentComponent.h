@@ -143,6 +143,7 @@ private:
     void chooseFile (bool saving, const juce::String& title, std::function<void (const juce::File&)> chosen);
     void promptOpened();
     void promptClosed();
+    void takeFocusBack();
 
     // Runs then at once, or after asking whether to save first when there are unkept edits; then
     // does not run when the user cancels, or cancels the save.

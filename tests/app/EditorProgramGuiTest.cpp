@@ -205,6 +205,9 @@ TEST_F (EditorProgramGui, KeysWorkRightAfterADialogCloses)
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
 
+    // Without a window manager a click gives the window the keyboard focus at first.
+    clickAt (window, panelEdge);
+
     const struct
     {
         const char* opening; // a key, or empty for the Send Data button

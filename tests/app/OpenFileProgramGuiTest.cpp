@@ -86,6 +86,8 @@ TEST_F (OpenFileProgramGui, CtrlZInTheWindowTakesTheLoadBackAndQuittingThenAsks)
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
 
+    // Without a window manager a click gives the window the keyboard focus.
+    clickAt (window, { 5, 5 });
     pressKey (window, "ctrl+z");
     pressKey (window, "Escape");
     answerBox ("Quit Keyloom", keyloom, "Escape");
