@@ -92,7 +92,7 @@ void MainApp::anotherInstanceStarted (const juce::String& handedOver)
     mainWindow->toFront (true);
 
     if (handedOver.startsWithChar ('/'))
-        mainWindow->loadMappingFile (juce::File (handedOver));
+        mainWindow->openHandedOver (juce::File (handedOver));
 }
 
 void MainApp::systemRequestedQuit() { quit(); }

@@ -36,9 +36,30 @@ void MainApp::MainWindow::loadMappingFile (const juce::File& file)
         content->loadMappingFile (file);
 }
 
+void MainApp::MainWindow::openHandedOver (const juce::File& file)
+{
+    if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()))
+        content->openHandedOver (file);
+}
+
+void MainApp::MainWindow::quitWhenEditsAreKept()
+{
+    if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()))
+        content->askToQuit ([]
+                            { juce::JUCEApplication::quit(); });
+}
+
 void MainApp::MainWindow::closeButtonPressed()
 {
-    juce::JUCEApplication::getInstance()->systemRequestedQuit();
+    quitWhenEditsAreKept();
+}
+
+// The window itself takes the keyboard focus when it comes back from a closed dialog with no
+// control to return it to; the editor takes it over, so that its keys work without a click first.
+void MainApp::MainWindow::focusGained (juce::Component::FocusChangeType)
+{
+    if (auto* content = getContentComponent())
+        content->grabKeyboardFocus();
 }
 
 bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
@@ -49,7 +70,7 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
         if (auto* content = dynamic_cast<ContentComponent*> (getContentComponent()); content != nullptr && content->endLearn())
             return true;
 
-        juce::JUCEApplication::quit();
+        quitWhenEditsAreKept();
         return true;
     }
 

@@ -4,8 +4,8 @@
 #include "UserPreferences.h"
 #include "WindowZoom.h"
 
-// The program's single top-level window. Escape quits; the close button asks the application
-// to quit.
+// The program's single top-level window. Escape and the close button quit, asking first when the
+// mapping has edits that were neither saved nor sent.
 class MainApp::MainWindow : public juce::DocumentWindow
 {
 public:
@@ -23,12 +23,18 @@ public:
     // As Load File does once a file is chosen, failures included.
     void loadMappingFile (const juce::File& file);
 
+    // A file a later start handed over: loaded once the editor is free for it.
+    void openHandedOver (const juce::File& file);
+
     void closeButtonPressed() override;
+    void focusGained (juce::Component::FocusChangeType cause) override;
     bool keyPressed (const juce::KeyPress& key) override;
 
     WindowZoom& getZoom() { return zoom; }
 
 private:
+    void quitWhenEditsAreKept();
+
     MenuBar menuBar;
     UserPreferences preferences;
     WindowZoom zoom { *this, preferences };

@@ -9,7 +9,8 @@ namespace
 const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom\n"
                              "editor would.\n"
                              "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the\n"
-                             "extender (Surel, 161) in the transfer instead of the master (Vantor, 156).\n"
+                             "extender (Surel, 161) in the transfer instead of the master (Vantor, 156); send takes\n"
+                             "the product from the port's name when it tells, and refuses --extender for a Vantor.\n"
                              "Exit status: 0 success, 1 failure, 2 usage error.\n";
 } // namespace
 
@@ -59,8 +60,14 @@ int main (int argc, char* argv[])
     if (args.size() == 0)
         return usageError ("No command given");
 
-    if (app.findCommand (args, true) == nullptr)
+    const auto* command = app.findCommand (args, true);
+
+    if (command == nullptr)
         return usageError ("Unknown command " + args[0].text.quoted());
+
+    // --help and --version take nothing after them; the verbs check their own arguments.
+    if (args.size() > 1 && (args[0] == "--help|-h" || args[0] == "--version"))
+        return usageError ("Unexpected argument " + args[1].text.quoted());
 
     const auto result = app.findAndRunCommand (args, true);
     return result != exitSuccess ? result : status;

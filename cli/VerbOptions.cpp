@@ -1,5 +1,14 @@
 #include "VerbOptions.h"
 
+namespace
+{
+// "-1" is a value (out of range for every option that takes a number), not an option.
+bool isNegativeNumber (const juce::String& text)
+{
+    return text.length() > 1 && text[0] == '-' && text.substring (1).containsOnly ("0123456789");
+}
+} // namespace
+
 juce::Result VerbOptions::parse (const juce::ArgumentList& args,
                                  const juce::StringArray& valuedOptions,
                                  const juce::StringArray& flags,
@@ -29,7 +38,7 @@ juce::Result VerbOptions::parse (const juce::ArgumentList& args,
 
         if (hasInlineValue)
             value = text.fromFirstOccurrenceOf ("=", false, false);
-        else if (i + 1 < args.size() && ! args[i + 1].isOption())
+        else if (i + 1 < args.size() && (! args[i + 1].isOption() || isNegativeNumber (args[i + 1].text)))
             value = args[++i].text;
         else
             return juce::Result::fail ("The option " + name + " needs a value");

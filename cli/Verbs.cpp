@@ -165,8 +165,11 @@ juce::Result pressedControls (const VerbOptions& options, std::vector<int>& ids)
 
     for (const auto& value : values)
     {
-        if (! value.containsOnly ("0123456789") || keyloom::unitSlotOf (value.getIntValue()) == 0)
+        if (! value.trimCharactersAtStart ("-").containsOnly ("0123456789"))
             return juce::Result::fail ("--press " + value.quoted() + ": not a control id (1 to 89)");
+
+        if (keyloom::unitSlotOf (value.getIntValue()) == 0)
+            return juce::Result::fail ("--press " + value + ": the control id is out of range (1 to 89)");
 
         ids.push_back (value.getIntValue());
     }
@@ -303,17 +306,25 @@ int runSend (const juce::ArgumentList& args)
         checked.failed())
         return usageError (checked.getErrorMessage());
 
-    std::unique_ptr<OrbiqPlus> model;
-
-    if (auto result = prepareVerbModel (source, options.has ("--extender"), model); result.failed())
-        return fileFailure (source.file, result.getErrorMessage());
-
     std::unique_ptr<keyloom::SimulatedUnit> unit;
 
     if (! models.empty())
         unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
 
     const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
+
+    // The port's name tells which unit it is; --extender may only confirm it.
+    const auto connected = corvane::detectProduct (portName);
+
+    if (options.has ("--extender") && connected == corvane::vantorProduct)
+        return usageError ("--extender names the Surel, but " + portName.quoted() + " is a Vantor");
+
+    const auto extender = options.has ("--extender") || connected == corvane::surelProduct;
+    std::unique_ptr<OrbiqPlus> model;
+
+    if (auto result = prepareVerbModel (source, extender, model); result.failed())
+        return fileFailure (source.file, result.getErrorMessage());
+
     model->setDeviceName (portName);
 
     if (auto sent = model->sendMapping(); sent.failed())

@@ -9,6 +9,8 @@
 #include "ProductCatalogue.h"
 #include "SurfaceGeometry.h"
 
+#include <utility>
+
 namespace
 {
 constexpr juce::uint32 viewColour = 0xffeeeeee;
@@ -71,6 +73,11 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
 {
     openUpgradeWizard = [this] (int product)
     { corvane::runWizardDialogModal (product, this, true, true); };
+
+    const auto documents = juce::File::getSpecialLocation (juce::File::userDocumentsDirectory);
+    lastFolder = documents.isDirectory() ? documents : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    handedOverPoll.tick = [this]
+    { openWhenFree(); };
 
     state.namePlateHovered = false;
     state.jogLayer = 0;
@@ -207,7 +214,12 @@ void ContentComponent::showAbout()
     options.useNativeTitleBar = false;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    options.launchAsync();
+
+    juce::Component::SafePointer<ContentComponent> view (this);
+    juce::ModalComponentManager::getInstance()->attachCallback (options.launchAsync(), juce::ModalCallbackFunction::create ([view] (int)
+                                                                                                                            {
+                                                                                                                              if (view != nullptr)
+                                                                                                                                  view->takeFocusBack(); }));
 }
 
 //==============================================================================
@@ -263,6 +275,9 @@ void ContentComponent::updateJogPair()
 //==============================================================================
 void ContentComponent::buttonClicked (juce::Button* button)
 {
+    if (isShowingPrompt())
+        return;
+
     if (button == &connectButton)
         connect();
     else if (button == &sendButton)
@@ -272,7 +287,10 @@ void ContentComponent::buttonClicked (juce::Button* button)
     else if (button == &loadButton)
         load();
     else if (button == &upgradeButton)
+    {
         openUpgradeWizard (state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct);
+        takeFocusBack();
+    }
     else if (auto* control = dynamic_cast<MappableButton*> (button))
         selectControl (*control);
 }
@@ -283,6 +301,8 @@ void ContentComponent::connect()
 
     if (keyloom::runChooserDialog (chooser, "Select your device", this, true) > 0)
         model.setDeviceName (chooser.chosenPortName());
+
+    takeFocusBack();
 
     // Also a second chance for a unit whose port had gone.
     listenToUnit();
@@ -378,64 +398,236 @@ void ContentComponent::setLearning (bool on)
     overlay.showLearn (on);
 }
 
+// The connected port's name tells which unit it is; a mapping laid out for the other one is sent
+// only when the user says so.
 void ContentComponent::send()
 {
-    auto result = model.sendMapping();
-    showAlert ("Send Mapping", result.failed() ? result.getErrorMessage() : juce::String ("Done!"));
+    const auto shown = state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
+    const auto connected = corvane::detectProduct (model.getDeviceName());
+
+    if (connected != shown && (connected == corvane::vantorProduct || connected == corvane::surelProduct))
+    {
+        const auto shownName = corvane::productDisplayName (shown);
+        ask ("Send Mapping",
+             "The connected unit is a " + corvane::productDisplayName (connected) + ", but the " + shownName
+                 + " layout is shown. Send the " + shownName + " mapping anyway?",
+             { "Send", "Cancel" },
+             1,
+             [this] (int answer)
+             {
+                 if (answer == 0)
+                     sendShownMapping();
+             });
+        return;
+    }
+
+    sendShownMapping();
 }
 
-void ContentComponent::save()
+void ContentComponent::sendShownMapping()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Save Mapping", juce::File(), "*.keyloom", true);
-    auto chooserFlags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                        | juce::FileBrowserComponent::warnAboutOverwriting;
+    auto result = model.sendMapping();
 
-    fileChooser->launchAsync (chooserFlags,
-                              [this] (const juce::FileChooser& chooser)
-                              {
-                                  auto file = chooser.getResult();
+    if (result.failed())
+    {
+        tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
+        return;
+    }
 
-                                  if (file == juce::File())
-                                      return;
+    model.markEditsKept();
+    tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
+}
 
-                                  // A name typed without an ending gets the mapping files' one.
-                                  if (! file.hasFileExtension ("keyloom") && file.getFileExtension().isEmpty())
-                                      file = file.withFileExtension ("keyloom");
+// The file holds the mapping as it stood at the click; a name typed without an ending gets the
+// mapping files' one, and the question about replacing a file is about the file written.
+void ContentComponent::save (std::function<void()> afterSaved)
+{
+    auto shown = model.getCurrentMap().createCopy();
 
-                                  auto result = model.saveMapping (file);
+    chooseFile (true, "Save Mapping", [this, shown, afterSaved] (const juce::File& chosen)
+                {
+                    if (chosen == juce::File())
+                        return;
 
-                                  if (result.failed())
-                                      showAlert ("Save Mapping", result.getErrorMessage());
-                              });
+                    const auto file = chosen.getFileExtension().isEmpty() ? chosen.withFileExtension ("keyloom") : chosen;
+                    auto write = [this, shown, file, afterSaved]
+                    {
+                        auto result = model.saveMapping (file, shown);
+
+                        if (result.failed())
+                        {
+                            tell (juce::MessageBoxIconType::WarningIcon, "Save Mapping", result.getErrorMessage());
+                            return;
+                        }
+
+                        model.markEditsKept();
+
+                        if (afterSaved)
+                            afterSaved();
+                    };
+
+                    if (! file.exists())
+                    {
+                        write();
+                        return;
+                    }
+
+                    ask ("Save Mapping",
+                         file.getFileName().quoted() + " already exists in " + file.getParentDirectory().getFullPathName()
+                             + ". Replace it?",
+                         { "Replace", "Cancel" },
+                         1,
+                         [write] (int answer)
+                         {
+                             if (answer == 0)
+                                 write();
+                         }); });
 }
 
 void ContentComponent::load()
 {
-    fileChooser = std::make_unique<juce::FileChooser> ("Load Mapping", juce::File(), "*.keyloom", true);
-    auto chooserFlags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-
-    fileChooser->launchAsync (chooserFlags,
-                              [this] (const juce::FileChooser& chooser)
-                              {
-                                  auto file = chooser.getResult();
-
-                                  if (file != juce::File())
-                                      loadMappingFile (file);
-                              });
+    chooseFile (false, "Load Mapping", [this] (const juce::File& file)
+                {
+                    if (file != juce::File())
+                        loadMappingFile (file); });
 }
 
 // The values the view binds after the load belong to the load's step, so that a redo brings back
 // what the user saw.
 void ContentComponent::loadMappingFile (const juce::File& file)
 {
-    const OrbiqPlus::ScopedStep step (model, 0);
-    auto result = model.loadMapping (file);
+    {
+        const OrbiqPlus::ScopedStep step (model, 0);
+        auto result = model.loadMapping (file);
 
-    if (result.failed())
-        showAlert ("Load Mapping", result.getErrorMessage());
+        if (result.failed())
+            tell (juce::MessageBoxIconType::WarningIcon, "Load Mapping", result.getErrorMessage());
 
-    modeBox.showMode (modeOfMap (model.getCurrentMap()));
-    stabilize_controls();
+        modeBox.showMode (modeOfMap (model.getCurrentMap()));
+        stabilize_controls();
+
+        if (result.failed())
+            return;
+    }
+
+    model.markEditsKept();
+}
+
+void ContentComponent::openHandedOver (const juce::File& file)
+{
+    handedOverFile = file;
+    openWhenFree();
+}
+
+void ContentComponent::openWhenFree()
+{
+    if (handedOverFile == juce::File())
+        return;
+
+    if (isShowingPrompt())
+    {
+        handedOverPoll.startTimer (100);
+        return;
+    }
+
+    handedOverPoll.stopTimer();
+    const auto file = std::exchange (handedOverFile, juce::File());
+    whenEditsAreKept ("Load Mapping", "Load without saving", [this, file]
+                      { loadMappingFile (file); });
+}
+
+void ContentComponent::askToQuit (std::function<void()> quit)
+{
+    whenEditsAreKept ("Quit Keyloom", "Quit without saving", std::move (quit));
+}
+
+void ContentComponent::whenEditsAreKept (const juce::String& title, const juce::String& goOnWithoutSaving, std::function<void()> then)
+{
+    if (! model.hasUnkeptEdits())
+    {
+        then();
+        return;
+    }
+
+    ask (title,
+         "The mapping has changes that were neither saved nor sent to a unit.",
+         { "Save", goOnWithoutSaving, "Cancel" },
+         0,
+         [this, then] (int answer)
+         {
+             if (answer == 0)
+                 save (then);
+             else if (answer == 1)
+                 then();
+         });
+}
+
+bool ContentComponent::isShowingPrompt() const
+{
+    return openPrompts > 0 || juce::ModalComponentManager::getInstance()->getNumModalComponents() > 0;
+}
+
+void ContentComponent::promptOpened() { ++openPrompts; }
+
+void ContentComponent::promptClosed()
+{
+    --openPrompts;
+    takeFocusBack();
+}
+
+// A dialog is deleted only after its callbacks have run, and the keyboard focus goes nowhere with
+// it; once it is gone the window comes to the front with the focus on the view, so that the view's
+// keys work without a click first.
+void ContentComponent::takeFocusBack()
+{
+    juce::Component::SafePointer<ContentComponent> view (this);
+    juce::MessageManager::callAsync ([view]
+                                     {
+                                         if (view == nullptr || view->isShowingPrompt())
+                                             return;
+
+                                         view->getTopLevelComponent()->toFront (true);
+                                         view->grabKeyboardFocus(); });
+}
+
+void ContentComponent::tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
+{
+    promptOpened();
+    juce::Component::SafePointer<ContentComponent> view (this);
+    prompts.tell (icon, title, message, [view]
+                  {
+                      if (view != nullptr)
+                          view->promptClosed(); });
+}
+
+void ContentComponent::ask (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, int defaultButton, std::function<void (int)> answered)
+{
+    promptOpened();
+    juce::Component::SafePointer<ContentComponent> view (this);
+    prompts.ask (title, message, buttons, defaultButton, [view, answered] (int answer)
+                 {
+                     if (view == nullptr)
+                         return;
+
+                     view->promptClosed();
+                     answered (answer); });
+}
+
+void ContentComponent::chooseFile (bool saving, const juce::String& title, std::function<void (const juce::File&)> chosen)
+{
+    promptOpened();
+    juce::Component::SafePointer<ContentComponent> view (this);
+    prompts.chooseFile (saving, title, lastFolder, [view, chosen] (const juce::File& file)
+                        {
+                            if (view == nullptr)
+                                return;
+
+                            view->promptClosed();
+
+                            if (file != juce::File())
+                                view->lastFolder = file.getParentDirectory();
+
+                            chosen (file); });
 }
 
 // The model has made the step's mode current; the view follows it to the control the step
@@ -474,6 +666,14 @@ MappableButton* ContentComponent::surfaceButtonOf (int id) const
 //==============================================================================
 void ContentComponent::comboBoxChanged (juce::ComboBox* box)
 {
+    // A pick made while a prompt is open is taken back.
+    if (isShowingPrompt())
+    {
+        modeBox.showMode (model.getCurrentMode());
+        showCurrentMode();
+        return;
+    }
+
     if (box == &protocolBox)
     {
         model.setCurrentMode (protocolBox.selectedProtocol() == 0 ? ControlMode::UserMcp : ControlMode::UserHui);
@@ -563,6 +763,9 @@ void ContentComponent::paint (juce::Graphics& g)
 
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
+    if (isShowingPrompt())
+        return true;
+
     if (key == undoKey || std::find (std::begin (redoKeys), std::end (redoKeys), key) != std::end (redoKeys))
     {
         showRevisitedStep (key == undoKey ? model.undo() : model.redo());

@@ -3,6 +3,7 @@
 #include "ActivityOverlay.h"
 #include "CommandButton.h"
 #include "ControlSection.h"
+#include "EditorPrompts.h"
 #include "MapComboBox.h"
 #include "MixerSection.h"
 #include "ModePickers.h"
@@ -34,10 +35,8 @@ public:
     void updateJogPair();
     void showLayerButton();
 
-    // How the view tells the user of an outcome ("Done!" or a failure): a warning box titled by the
-    // action. Tests put a collector in its place.
-    std::function<void (const juce::String& title, const juce::String& message)> showAlert = [] (const juce::String& title, const juce::String& message)
-    { juce::AlertWindow::showMessageBoxAsync (juce::MessageBoxIconType::WarningIcon, title, message); };
+    // Every box and file chooser the view opens; tests put scripted answers in their place.
+    EditorPrompts prompts = EditorPrompts::windows();
 
     // Opens the firmware upgrade wizard for a product, as Firmware Upgrade does; tests put a
     // recorder in its place.
@@ -62,6 +61,17 @@ public:
     // Loads a mapping file as Load File does once a file is chosen: a failure is shown in an alert,
     // and the editor then shows the current mode.
     void loadMappingFile (const juce::File& file);
+
+    // A file handed over by a later start: loaded once no box or chooser is open, after asking
+    // about edits that were neither saved nor sent. A later one replaces one still waiting.
+    void openHandedOver (const juce::File& file);
+
+    // What Escape and the close button do: quit at once, or with edits that were neither saved
+    // nor sent, first ask whether to save them.
+    void askToQuit (std::function<void()> quit);
+
+    // A box, a chooser or another modal window is open.
+    bool isShowingPrompt() const;
 
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
@@ -122,8 +132,23 @@ private:
     void learnFrom (const UnitFollower::Heard& heard);
     MappableButton* pictureOf (int controlId) const;
     void send();
-    void save();
+    void sendShownMapping();
+    void save (std::function<void()> afterSaved = {});
     void load();
+
+    // The prompts as the view opens them: while one is open the view takes no edits, and once it
+    // closes the keyboard focus comes back to the view.
+    void tell (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message);
+    void ask (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, int defaultButton, std::function<void (int)> answered);
+    void chooseFile (bool saving, const juce::String& title, std::function<void (const juce::File&)> chosen);
+    void promptOpened();
+    void promptClosed();
+    void takeFocusBack();
+
+    // Runs then at once, or after asking whether to save first when there are unkept edits; then
+    // does not run when the user cancels, or cancels the save.
+    void whenEditsAreKept (const juce::String& title, const juce::String& goOnWithoutSaving, std::function<void()> then);
+    void openWhenFree();
 
     // Visits the children of both sections in the order the listener and selection loops use:
     // the mixer section's child i, then the control section's child i.
@@ -149,7 +174,15 @@ private:
     MixerSection mixerSection;
     ControlSection controlSection;
 
-    std::unique_ptr<juce::FileChooser> fileChooser;
+    int openPrompts = 0;
+    juce::File lastFolder; // where the last file chooser ended, this run
+
+    juce::File handedOverFile;
+    struct Poll : juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    } handedOverPoll;
 
     UnitFollower unitFollower;
     ActivityOverlay overlay;

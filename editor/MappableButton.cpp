@@ -4,6 +4,7 @@
 #include "HuiVocabulary.h"
 #include "MapTree.h"
 #include "NameLists.h"
+#include "SentHuiFunction.h"
 
 namespace
 {
@@ -65,14 +66,13 @@ void MappableButton::refreshText()
 juce::String MappableButton::getDisplayText() const
 {
     auto mode = modeOfMap (model.getCurrentMap());
-    auto layer = model.getEditorState().jogLayer;
 
+    // In the Hui modes the caption names what the control's record in the transfer sends.
     switch (mode)
     {
         case ControlMode::ProTools:
-            return codeName (mode, kind, codePosition (mode, kind, getValue(), layer), layer);
         case ControlMode::UserHui:
-            return huiCaption();
+            return sentFunctionCaption (model, controlId, kind);
         case ControlMode::Mackie:
         case ControlMode::Logic:
         case ControlMode::UserMcp:
@@ -80,13 +80,6 @@ juce::String MappableButton::getDisplayText() const
     }
 
     return mcpCaption (mode);
-}
-
-juce::String MappableButton::huiCaption() const
-{
-    auto layer = model.getEditorState().jogLayer;
-    auto index = huiPositionOf (kind, getValue1(), getValue2());
-    return codeName (ControlMode::UserHui, kind, codePosition (ControlMode::UserHui, kind, index, layer), layer);
 }
 
 juce::String MappableButton::mcpCaption (ControlMode mode) const

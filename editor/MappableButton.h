@@ -53,7 +53,6 @@ public:
 private:
     juce::Result refreshedAfter (const juce::Result& edit);
     juce::String mcpCaption (ControlMode mode) const;
-    juce::String huiCaption() const;
 
     OrbiqPlus& model;
     juce::Label* label = nullptr;

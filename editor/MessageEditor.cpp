@@ -4,6 +4,7 @@
 #include "CodeLists.h"
 #include "ContentComponent.h"
 #include "HuiVocabulary.h"
+#include "SentHuiFunction.h"
 
 #include <vector>
 
@@ -85,14 +86,6 @@ int selectedPosition (const juce::ComboBox& box) { return box.getSelectedId() - 
 void storeHuiFunction (MappableButton& control)
 {
     control.setValue (huiPositionOf (control.getKind(), control.getValue1(), control.getValue2()));
-}
-
-// Where a value stands in the code list, as the caption finds it, so that the function picker
-// shows the function the caption names; -1 when the list does not hold it.
-int codeListPosition (ControlMode mode, ControlKind kind, int value, int layer)
-{
-    auto position = codePosition (mode, kind, value, layer);
-    return codeAt (mode, kind, position, layer) == value ? position : -1;
 }
 } // namespace
 
@@ -224,10 +217,9 @@ void ContentComponent::refreshMessageBox (MappableButton& control)
     auto id = control.getControlId();
     auto showsData1 = (id >= 41 && id <= 53) || id == 73 || id == 74 || (id >= 77 && id <= 89);
 
-    if (mode == ControlMode::UserHui)
-        messageBox.selectIndex (huiPositionOf (kind, control.getValue1(), control.getValue2()));
-    else if (mode == ControlMode::ProTools)
-        messageBox.selectIndex (codeListPosition (mode, kind, control.getValue(), layer));
+    // In the Hui modes the picker shows what the control's record sends.
+    if (isHuiMode (mode))
+        messageBox.selectIndex (sentFunctionPosition (model, id, kind));
     else if (showsData1)
         messageBox.selectIndex (entry.data1);
     else

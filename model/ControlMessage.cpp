@@ -1,5 +1,7 @@
 #include "ControlMessage.h"
 
+#include "NameLists.h"
+
 namespace
 {
 constexpr std::uint8_t huiStatus = 0xB0;
@@ -37,7 +39,7 @@ juce::String ControlMessage::meaning() const
 
     auto channel = juce::String (" channel ") + juce::String ((status & 0x0F) + 1);
     auto note = [this]
-    { return juce::String (data1) + " (" + juce::MidiMessage::getMidiNoteName (data1, true, true, 3) + ")"; };
+    { return juce::String (data1) + " (" + noteName (data1).trim() + ")"; };
 
     switch (status & 0xF0)
     {

@@ -71,10 +71,30 @@ OrbiqPlus::ScopedStep::~ScopedStep()
         return;
 
     impl.history.perform (new TablesAndPlace (impl, std::move (changes), { model.getCurrentMode(), impl.stepControlId }));
+
+    // The steps that could have been redone back to the kept point are gone.
+    if (impl.stepsDoneWhenKept > impl.stepsDone)
+        impl.stepsDoneWhenKept = -1;
+
+    ++impl.stepsDone;
 }
 
-std::optional<OrbiqPlus::StepPlace> OrbiqPlus::undo() { return revisit (impl->history.undo()); }
-std::optional<OrbiqPlus::StepPlace> OrbiqPlus::redo() { return revisit (impl->history.redo()); }
+std::optional<OrbiqPlus::StepPlace> OrbiqPlus::undo()
+{
+    const auto moved = impl->history.undo();
+    impl->stepsDone -= moved ? 1 : 0;
+    return revisit (moved);
+}
+
+std::optional<OrbiqPlus::StepPlace> OrbiqPlus::redo()
+{
+    const auto moved = impl->history.redo();
+    impl->stepsDone += moved ? 1 : 0;
+    return revisit (moved);
+}
+
+bool OrbiqPlus::hasUnkeptEdits() const { return impl->stepsDone != impl->stepsDoneWhenKept; }
+void OrbiqPlus::markEditsKept() { impl->stepsDoneWhenKept = impl->stepsDone; }
 bool OrbiqPlus::canUndo() const { return impl->history.canUndo(); }
 bool OrbiqPlus::canRedo() const { return impl->history.canRedo(); }
 

@@ -128,9 +128,11 @@ juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes
 }
 
 //==============================================================================
-juce::Result OrbiqPlus::saveMapping (const juce::File& file)
+juce::Result OrbiqPlus::saveMapping (const juce::File& file) { return saveMapping (file, getCurrentMap()); }
+
+juce::Result OrbiqPlus::saveMapping (const juce::File& file, const juce::ValueTree& map)
 {
-    auto bytes = MappingFile::bytesOf (getCurrentMap());
+    auto bytes = MappingFile::bytesOf (map);
 
     if (bytes.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");

@@ -49,6 +49,7 @@ public:
     // Mapping files: the current map saved as XML, and a file's map loaded into its mode, which
     // becomes current. A failure's message is one line for the user and a second with the reason.
     juce::Result saveMapping (const juce::File& file);
+    juce::Result saveMapping (const juce::File& file, const juce::ValueTree& map); // a map as it stood earlier
     juce::Result loadMapping (const juce::File& file);
 
     // Sends the current mode's mapping to the output port named by setDeviceName.
@@ -121,6 +122,11 @@ public:
     std::optional<StepPlace> redo();
     bool canUndo() const;
     bool canRedo() const;
+
+    // Whether the mapping holds steps that were neither saved, sent nor loaded: the history stands
+    // elsewhere than at the last markEditsKept (undoing back to that point counts as kept).
+    bool hasUnkeptEdits() const;
+    void markEditsKept();
 
     //==============================================================================
     // Edits of a control in the current mode (the current map's control of an id comes from

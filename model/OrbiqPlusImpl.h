@@ -33,4 +33,9 @@ struct OrbiqPlus::Impl
     int stepControlId = 0;
     TableBytes tablesAtStepStart {};
     OrbiqPlus::StepPlace revisited; // of the step undone or redone last
+
+    // Steps done since the start, less those undone; where they stood at the last save, send or
+    // load (-1 once that point was undone and a new step took its place).
+    int stepsDone = 0;
+    int stepsDoneWhenKept = 0;
 };

@@ -184,3 +184,59 @@ TEST_F (EditorProgramGui, SavesThroughTheChooserAndLoadsTheFileBack)
     ASSERT_NE (modes, nullptr);
     EXPECT_EQ (modes->getStringAttribute ("current"), "usrdef-mcp");
 }
+
+// Once a box or dialog the editor opened has closed, its keys work again at once: X and M change
+// the layout without a click in the window first.
+TEST_F (EditorProgramGui, KeysWorkRightAfterADialogCloses)
+{
+    auto& keyloom = startKeyloom ("keys after dialogs");
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    // Without a window manager a click gives the window the keyboard focus at first.
+    clickAt (window, panelEdge);
+
+    const struct
+    {
+        const char* opening; // a key, or empty for the Send Data button
+        const char* title;
+        const char* closing;
+        const char* layoutKey;
+        int width;
+    } cases[] = {
+        { "F1", "About Keyloom", "Escape", "x", 786 },
+        { "", "Send Mapping", "Return", "m", 1000 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.title);
+        juce::String dialog;
+        ASSERT_TRUE (waitUntil ([&]
+                                {
+                                    if (juce::String (c.opening).isEmpty())
+                                        clickAt (window, sendButton);
+                                    else
+                                        pressKey (window, c.opening);
+
+                                    return waitUntil ([&]
+                                                      { return findWindows ("^" + juce::String (c.title) + "$", keyloom.getPid()).size() > 0; },
+                                                      2000); },
+                                startTimeoutMs));
+
+        answerBox (c.title, keyloom, c.closing);
+        juce::Thread::sleep (settleMs);
+
+        // No click in the window: only the keys, repeated in case one is lost while the focus moves.
+        EXPECT_TRUE (waitUntil ([&]
+                                {
+                                    pressKey (window, c.layoutKey);
+                                    return waitUntil ([&]
+                                                      { return geometryOf (window).getWidth() == c.width; },
+                                                      500); },
+                                5000))
+            << "the window stayed " << geometryOf (window).getWidth() << " wide";
+    }
+
+    quitWithEscape (window, keyloom);
+}

@@ -1,4 +1,5 @@
-#include "KeyloomProgramGui.h"
+#include "CloseRequest.h"
+#include "EditorProgramGui.h"
 
 #include "BoundValues.h"
 #include "MapTree.h"
@@ -77,14 +78,34 @@ TEST_F (OpenFileProgramGui, LoadsTheFileNamedOnTheCommandLine)
     expectCurrentMapAtExit (*userHuiMap (5));
 }
 
-TEST_F (OpenFileProgramGui, CtrlZInTheWindowTakesTheLoadBack)
+// Taking the load back leaves edits that were neither saved nor sent: Escape and the close button
+// ask before quitting.
+TEST_F (OpenFileProgramGui, CtrlZInTheWindowTakesTheLoadBackAndQuittingThenAsks)
 {
     auto& keyloom = startKeyloom ("undo the load", { mappingFile.getFullPathName() });
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
 
+    // Without a window manager a click gives the window the keyboard focus.
+    clickAt (window, { 5, 5 });
     pressKey (window, "ctrl+z");
-    quitWithEscape (window, keyloom);
+    pressKey (window, "Escape");
+    answerBox ("Quit Keyloom", keyloom, "Escape");
+    juce::Thread::sleep (settleMs);
+    ASSERT_TRUE (keyloom.isRunning()) << "Cancel quit";
+
+    ASSERT_TRUE (sendCloseRequest ((unsigned long) window.getLargeIntValue()));
+    const auto box = waitForDialog ("Quit Keyloom", keyloom);
+    ASSERT_TRUE (box.isNotEmpty());
+
+    // "Quit without saving", the middle one of the three buttons along the box's bottom edge.
+    const auto size = geometryOf (box);
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                clickAt (box, { size.getWidth() / 2, size.getHeight() - 25 });
+                                return keyloom.waitForExit (500); },
+                            exitTimeoutMs));
+    expectCleanExit (keyloom);
     expectCurrentMapAtExit (*userHuiMap (std::nullopt));
 }
 

@@ -139,6 +139,35 @@ TEST_F (CliTest, UsageErrorsExitWithTwoAndSayWhyOnStderr)
     }
 }
 
+// Stray words after --help or --version are refused like any other; a number outside the control
+// ids is said to be out of range, a negative one included; --extender cannot send to a Vantor.
+TEST_F (CliTest, UsageErrorsNameWhatIsWrong)
+{
+    const struct
+    {
+        juce::StringArray args;
+        const char* says;
+    } cases[] = {
+        { { "--version", "x" }, "Unexpected argument \"x\"" },
+        { { "--help", "extra" }, "Unexpected argument \"extra\"" },
+        { { "-h", "send" }, "Unexpected argument \"send\"" },
+        { { "monitor", "--simulate", "vantor", "--press", "-1" }, "--press -1: the control id is out of range (1 to 89)" },
+        { { "monitor", "--simulate", "vantor", "--press", "90" }, "--press 90: the control id is out of range (1 to 89)" },
+        { { "monitor", "--simulate", "vantor", "--press", "knob" }, "--press \"knob\": not a control id (1 to 89)" },
+        { { "send", "--simulate", "vantor", "--mode", "mackie", "--extender" }, "--extender names the Surel, but \"Orbiq Vantor" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runCli (c.args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 2);
+        EXPECT_TRUE (run.err.contains (c.says)) << run.err;
+        EXPECT_TRUE (run.out.isEmpty()) << run.out;
+    }
+}
+
 TEST_F (CliTest, HelpListsTheVerbsAndVersionNamesTheProgram)
 {
     const auto help = runCli ({ "--help" });
@@ -228,6 +257,8 @@ TEST_F (CliTest, SendToASimulatedUnitPrintsWhatTheUnitDecoded)
         { { "--simulate", "vantor", "--mode", "usrdef-mcp" }, keyloom::UnitModel::vantor, ControlMode::UserMcp, false },
         { { "--simulate", "surel", "--mode", "pro-tools", "--extender" }, keyloom::UnitModel::surel, ControlMode::ProTools, true },
         { { "--simulate", "vantor", "--mapping", mapping.getFullPathName() }, keyloom::UnitModel::vantor, std::nullopt, false },
+        // The unit's port name tells the product when --extender is not given.
+        { { "--simulate", "surel", "--mode", "mackie" }, keyloom::UnitModel::surel, ControlMode::Mackie, true },
     };
 
     for (const auto& c : cases)
@@ -257,7 +288,7 @@ TEST_F (CliTest, MonitorPrintsWhatTheSimulatedUnitSendsWithItsControls)
     } cases[] = {
         { { "--press", "65", "--press", "1" },
           { "B0 10 01   Control Change 16 value 1 channel 1  -> control 65",
-            "90 00 7F   Note On 0 (C-2) velocity 127 channel 1  -> controls 1, 49" } },
+            "90 00 7F   Note On 0 (C(-1)) velocity 127 channel 1  -> controls 1, 49" } },
         { { "--mode", "pro-tools", "--press", "75" },
           { "B0 0F 0D   Control Change 15 value 13 channel 1  (Hui zone, its port follows)",
             "B0 2F 42   Control Change 47 value 66 channel 1  = Hui zone 0x0D port 0x42  -> controls 75, 76" } },

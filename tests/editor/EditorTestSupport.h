@@ -12,12 +12,74 @@ class EditorTest : public ModelTest
 protected:
     EditorTest()
     {
-        view->showAlert = [this] (const juce::String& title, const juce::String& message)
-        { alerts.add (title + ": " + message); };
+        view->prompts.tell = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, std::function<void()> closed)
+        {
+            alerts.add (title + ": " + message);
+            alertIcons.push_back (icon);
+            closed();
+        };
+
+        // Answered at once from the scripted answers; without one the question stays open.
+        view->prompts.ask = [this] (const juce::String& title, const juce::String& message, const juce::StringArray& buttons, int defaultButton, std::function<void (int)> answered)
+        {
+            questions.add (title + ": " + message + " [" + buttons.joinIntoString ("|") + "; default " + buttons[defaultButton] + "]");
+
+            if (answers.isEmpty())
+            {
+                openQuestion = [buttons, answered] (const juce::String& button)
+                { answered (buttons.indexOf (button)); };
+                return;
+            }
+
+            const auto button = answers[0];
+            answers.remove (0);
+            ASSERT_TRUE (buttons.contains (button)) << button;
+            answered (buttons.indexOf (button));
+        };
+
+        // Answered at once with the next scripted file; without one the chooser stays open.
+        view->prompts.chooseFile = [this] (bool saving, const juce::String& title, const juce::File& startFolder, std::function<void (const juce::File&)> chosen)
+        {
+            choosers.add (title + (saving ? " (save)" : " (open)"));
+            chooserStarts.add (startFolder);
+
+            if (chosenFiles.isEmpty())
+            {
+                openChooser = chosen;
+                return;
+            }
+
+            const auto file = chosenFiles.getReference (0);
+            chosenFiles.remove (0);
+            chosen (file);
+        };
     }
 
     std::unique_ptr<ContentComponent> view = std::make_unique<ContentComponent> (*model);
     juce::StringArray alerts; // what the view told the user, "title: message"
+    std::vector<juce::MessageBoxIconType> alertIcons;
+
+    juce::StringArray questions; // "title: message [buttons; default button]"
+    juce::StringArray answers; // the buttons the next questions are answered with
+    std::function<void (const juce::String& button)> openQuestion; // of a question left open
+
+    juce::StringArray choosers; // "title (save)" or "title (open)"
+    juce::Array<juce::File> chooserStarts;
+    juce::Array<juce::File> chosenFiles; // what the next choosers answer (File() cancels)
+    std::function<void (const juce::File&)> openChooser; // of a chooser left open
+
+    // Answers the open chooser or question and forgets it.
+    void closeChooser (const juce::File& file)
+    {
+        ASSERT_TRUE (openChooser != nullptr);
+        std::exchange (openChooser, nullptr) (file);
+    }
+
+    void answerOpenQuestion (const juce::String& button)
+    {
+        ASSERT_TRUE (openQuestion != nullptr);
+        std::exchange (openQuestion, nullptr) (button);
+    }
 
     // The surface button of a control id, as the view's loops find it.
     MappableButton* buttonOf (int id) const

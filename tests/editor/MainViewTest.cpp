@@ -317,7 +317,8 @@ TEST_F (MainView, LoadingAUserHuiFileShowsTheUserModeWithHui)
 }
 
 // In Pro Tools the function picker shows the function the caption names; the list has an item for
-// every code, the unnamed one included.
+// every code, the unnamed one included. A caption no function of the list has (a pair in hex, or
+// the Hui name of a pair without a Pro Tools code) leaves the picker without a selection.
 TEST_F (MainView, ProToolsShowsTheCaptionsFunctionInThePicker)
 {
     chooseMode (ControlMode::ProTools);
@@ -329,7 +330,13 @@ TEST_F (MainView, ProToolsShowsTheCaptionsFunctionInThePicker)
         clickControl (id);
         auto* shown = buttonOf (id);
         auto caption = shown->getLabel() != nullptr ? shown->getLabel()->getText() : shown->getButtonText();
-        EXPECT_EQ (view->getMessageBox().getText(), caption) << "control " << id;
+        auto& picker = view->getMessageBox();
+        auto listed = false;
+
+        for (int i = 0; i < picker.getNumItems(); ++i)
+            listed = listed || picker.getItemText (i) == caption;
+
+        EXPECT_EQ (picker.getText(), listed ? caption : juce::String()) << "control " << id;
     }
 }
 

@@ -3,6 +3,8 @@
 #include "../cli/CliRunner.h"
 #include "MappingTransfer.h"
 #include "MidiRecorder.h"
+#include "ProductCatalogue.h"
+#include "SimulatedUnit.h"
 
 // Send Data must hand the port exactly the bytes `keyloom-cli export` writes for the same state.
 class SendData : public EditorTest
@@ -17,6 +19,7 @@ protected:
         click (view->getSendButton());
 
         EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
+        EXPECT_EQ (alertIcons.back(), juce::MessageBoxIconType::InfoIcon);
         EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, 10000));
 
         juce::MemoryBlock bytes;
@@ -100,4 +103,51 @@ TEST_F (SendData, TellsWhyNothingWasSent)
     view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom"));
     EXPECT_EQ (alerts[2], "Load Mapping: Could not load mapping data\nno such file");
     EXPECT_EQ (model->getCurrentMode(), ControlMode::Mackie);
+
+    for (auto icon : alertIcons)
+        EXPECT_EQ (icon, juce::MessageBoxIconType::WarningIcon);
+}
+
+// The connected port's name tells which unit it is: a mapping laid out for the other one is sent
+// only when the user says so, and then as the layout shown names it.
+TEST_F (SendData, AsksBeforeSendingTheLayoutOfTheOtherUnit)
+{
+    const struct
+    {
+        keyloom::UnitModel unit;
+        bool extenderShown;
+        const char* question; // none when the unit is the one shown
+    } cases[] = {
+        { keyloom::UnitModel::surel, false, "Send Mapping: The connected unit is a Surel, but the Vantor layout is shown. Send the Vantor mapping anyway? [Send|Cancel; default Cancel]" },
+        { keyloom::UnitModel::vantor, true, "Send Mapping: The connected unit is a Vantor, but the Surel layout is shown. Send the Surel mapping anyway? [Send|Cancel; default Cancel]" },
+        { keyloom::UnitModel::surel, true, nullptr },
+        { keyloom::UnitModel::vantor, false, nullptr },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.extenderShown ? "Surel" : "Vantor") + " layout shown");
+        keyloom::SimulatedUnit unit (c.unit);
+        model->setDeviceName (unit.getPortName());
+        view->showExtender (c.extenderShown);
+        questions.clear();
+        alerts.clear();
+
+        if (c.question != nullptr)
+        {
+            answers.add ("Cancel");
+            click (view->getSendButton());
+            EXPECT_EQ (questions, juce::StringArray (c.question));
+            EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
+            EXPECT_FALSE (unit.waitForMessages (1, 200)) << "sent although cancelled";
+            answers.add ("Send");
+        }
+
+        click (view->getSendButton());
+        EXPECT_EQ (questions.size(), c.question != nullptr ? 2 : 0);
+        EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
+        const auto received = unit.waitForMapping (0, 10000);
+        ASSERT_TRUE (received.has_value());
+        EXPECT_EQ (received->product, c.extenderShown ? corvane::surelProduct : corvane::vantorProduct);
+    }
 }

@@ -218,7 +218,7 @@ TEST_F (UnitActivity, LearnOfNoControlSaysWhatArrived)
     operate (25);
 
     EXPECT_EQ (selectedId(), 30);
-    EXPECT_EQ (view->getHint(), "No control sends Note On 24 (C0) velocity 127 channel 1 (90 18 7F) in this mode");
+    EXPECT_EQ (view->getHint(), "No control sends Note On 24 (C(1)) velocity 127 channel 1 (90 18 7F) in this mode");
 }
 
 TEST_F (UnitActivity, LearnOfAJogLayerMessageSelectsTheJogWheelInThatLayer)
