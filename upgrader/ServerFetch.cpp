@@ -8,7 +8,7 @@ namespace corvane
 namespace
 {
     constexpr int waitSliceMs = 32;
-    constexpr int readChunk = 16 * 1024;
+    constexpr int readChunk = 1024; // a read waits until the whole chunk has arrived
 
     using Clock = std::chrono::steady_clock;
 

@@ -499,8 +499,9 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
 
     const auto sized = [this] (const juce::String& name, int size)
     {
+        // replaceWithData deletes the file for no data.
         const auto bytes = imageOf (size);
-        EXPECT_TRUE (fileIn (name).replaceWithData (bytes.getData(), bytes.getSize()));
+        EXPECT_TRUE (size == 0 ? fileIn (name).create().wasOk() : fileIn (name).replaceWithData (bytes.getData(), bytes.getSize()));
         return name;
     };
 

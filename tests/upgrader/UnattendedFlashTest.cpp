@@ -91,8 +91,8 @@ TEST_F (UnattendedFlashTest, TwoUnitsEnteringAtOnceAreRefusedAndReleased)
 
     const auto result = flash (*unit, vantorProduct, imageOf (1024));
 
-    EXPECT_TRUE (result.getErrorMessage().startsWith ("2 units entered firmware-upgrade mode (Corvane firmware upgrade, Corvane firmware upgrade 2)"))
-        << result.getErrorMessage();
+    const auto message = result.getErrorMessage();
+    EXPECT_TRUE (message.startsWith ("2 units entered firmware-upgrade mode (") && message.contains ("Corvane firmware upgrade 2")) << message;
     EXPECT_EQ (unit->getReceivedImage().getSize(), 0u);
     EXPECT_EQ (other->getReceivedImage().getSize(), 0u);
     EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);

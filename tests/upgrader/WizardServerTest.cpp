@@ -10,6 +10,23 @@ namespace corvane::test
 {
 namespace
 {
+    /** Notes each text a label shows while the message loop runs. */
+    struct StatusWatch final : private juce::Timer
+    {
+        explicit StatusWatch (juce::Label& labelToWatch)
+            : label (labelToWatch)
+        {
+            startTimer (20);
+        }
+
+        ~StatusWatch() override { stopTimer(); }
+
+        void timerCallback() override { seen.addIfNotAlreadyThere (label.getText()); }
+
+        juce::Label& label;
+        juce::StringArray seen;
+    };
+
     struct WizardWithServer : public WizardTest
     {
         void SetUp() override
@@ -156,10 +173,10 @@ TEST_F (WizardWithServer, AStalledDownloadEndsWithItsReason)
     {
         const char* name;
         ServerLimits limits;
-        std::function<void (FirmwareUpgradeComponent&)> meanwhile; // 400 ms into the download
+        std::function<void (FirmwareUpgradeComponent&)> meanwhile; // 1.5 s into the step
         juce::String reason;
     } cases[] = {
-        { "no data within the limit", { 1000, 60000 }, [] (FirmwareUpgradeComponent&) {}, "timed out: no data for 1 s" },
+        { "no data within the limit", { 2000, 60000 }, [] (FirmwareUpgradeComponent&) {}, "timed out: no data for 2 s" },
         { "Escape", {}, [] (FirmwareUpgradeComponent& wizard)
           { pressKey (wizard, juce::KeyPress::escapeKey); },
           "cancelled" },
@@ -177,15 +194,13 @@ TEST_F (WizardWithServer, AStalledDownloadEndsWithItsReason)
         answers.dialogAnswers.push_back (chooseVersion (1));
         wizard->setStep (2);
 
-        juce::String statusMeanwhile;
-        juce::Timer::callAfterDelay (400, [&]
-                                     {
-                                         statusMeanwhile = wizard->getStatusLabel().getText();
-                                         c.meanwhile (*wizard); });
+        StatusWatch statuses (wizard->getStatusLabel());
+        juce::Timer::callAfterDelay (1500, [&]
+                                     { c.meanwhile (*wizard); });
 
         press (*wizard, 3);
 
-        EXPECT_EQ (statusMeanwhile, juce::String (juce::CharPointer_UTF8 ("Downloading\xe2\x80\xa6 9 %")));
+        EXPECT_TRUE (statuses.seen.contains (juce::String (juce::CharPointer_UTF8 ("Downloading\xe2\x80\xa6 25 %")))) << statuses.seen.joinIntoString ("|");
         EXPECT_EQ (answers.messages(), juce::StringArray ("Could not download firmware file\n" + c.reason));
         EXPECT_EQ (wizard->getCurrentStep(), 2);
         EXPECT_EQ (enabledButtons (*wizard), std::vector<bool> ({ true, true, true, true, false }));
@@ -228,13 +243,11 @@ TEST_F (WizardWithServer, TheStatusLineSaysWhyTheFileIsAskedFor)
     useServer (silent.url (""));
     auto wizard = makeWizard (vantorProduct, true);
     wizard->setStep (2);
-    juce::String statusMeanwhile;
-    juce::Timer::callAfterDelay (200, [&]
-                                 { statusMeanwhile = wizard->getStatusLabel().getText(); });
+    StatusWatch statuses (wizard->getStatusLabel());
 
     press (*wizard, 3);
 
-    EXPECT_EQ (statusMeanwhile, juce::String (juce::CharPointer_UTF8 ("Contacting the firmware server\xe2\x80\xa6")));
+    EXPECT_TRUE (statuses.seen.contains (juce::String (juce::CharPointer_UTF8 ("Contacting the firmware server\xe2\x80\xa6")))) << statuses.seen.joinIntoString ("|");
 }
 
 } // namespace corvane::test

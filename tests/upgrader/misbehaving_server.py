@@ -1,7 +1,7 @@
 """A web server on 127.0.0.1 for the firmware tests: the files of a folder, and paths that misbehave.
 
 misbehaving_server.py files PORT FOLDER   serves FOLDER, and under
-    /stall/NAME          headers for 1024 bytes, 100 of them, then nothing
+    /stall/NAME          headers for 4096 bytes, 1024 of them, then nothing
     /to-plain-http/NAME  a redirect to http://firmware.example:PORT/NAME (a host name, plain http)
     /to-here/NAME        a redirect to /NAME
     /loop                a redirect to itself
@@ -38,9 +38,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
     def do_GET(self):
         if self.path.startswith("/stall/"):
             self.send_response(200)
-            self.send_header("Content-Length", "1024")
+            self.send_header("Content-Length", "4096")
             self.end_headers()
-            self.wfile.write(b"\0" * 100)
+            self.wfile.write(b"\0" * 1024)
             self.wfile.flush()
             time.sleep(3600)
         elif self.path.startswith("/to-plain-http/"):
