@@ -11,7 +11,7 @@ const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends m
                              "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the\n"
                              "extender (Surel, 161) in the transfer instead of the master (Vantor, 156); send takes\n"
                              "the product from the port's name when it tells, and refuses --extender for a Vantor.\n"
-                             "Exit status: 0 success, 1 failure, 2 usage error.\n";
+                             "Exit status: 0 success, 1 failure, 2 usage error, 130 ended by Ctrl+C.\n";
 } // namespace
 
 int main (int argc, char* argv[])
@@ -44,7 +44,8 @@ int main (int argc, char* argv[])
     app.addCommand ({ "flash",
                       "flash (--port NAME | --simulate vantor|surel) --image FILE [--record FILE]",
                       "Puts the unit into firmware-upgrade mode and writes the image; --record (with --simulate) writes the raw bytes "
-                      "of every MIDI message sent to the simulated unit",
+                      "of every MIDI message sent to the simulated unit. Refuses while another unit is in firmware-upgrade mode; "
+                      "Ctrl+C stops between two packets and sends the unit the reset command",
                       {},
                       verb (runFlash) });
     app.addCommand ({ "monitor",

@@ -1,7 +1,8 @@
 #include "Verbs.h"
 
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FirmwareImage.h"
 #include "FlashProgress.h"
+#include "InterruptCatcher.h"
 #include "MappingFileIo.h"
 #include "MappingTransfer.h"
 #include "MidiPorts.h"
@@ -11,15 +12,16 @@
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
 #include "TerminalLines.h"
+#include "UnattendedFlash.h"
 #include "UnitMonitor.h"
-#include "UpgradeMode.h"
+#include "UpgradePackets.h"
 #include "VerbModel.h"
 #include "VerbOptions.h"
 
 #include <atomic>
-#include <csignal>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <unistd.h>
 
@@ -72,6 +74,17 @@ juce::Result outputIsNotInput (const VerbOptions& options)
 {
     if (options.has ("--mapping") && MappingFileIo::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
         return juce::Result::fail ("--output names the mapping file that --mapping reads");
+
+    return juce::Result::ok();
+}
+
+const juce::String recordFailedText { "Could not write the record" };
+
+// flash --record must not replace the image it flashes.
+juce::Result recordIsNotImage (const VerbOptions& options)
+{
+    if (options.has ("--record") && MappingFileIo::isSameFile (options.fileOf ("--image"), options.fileOf ("--record")))
+        return juce::Result::fail ("--record names the image that --image reads");
 
     return juce::Result::ok();
 }
@@ -146,13 +159,6 @@ juce::String describePort (const juce::String& name)
         line << ", firmware-upgrade mode";
 
     return line + "]";
-}
-
-std::atomic<bool> interrupted { false };
-
-extern "C" void noteInterrupt (int)
-{
-    interrupted = true;
 }
 
 // --press takes control ids the simulated unit has.
@@ -373,9 +379,19 @@ int runFlash (const juce::ArgumentList& args)
                                                       : juce::Result::ok();
                                        },
                                        [&]
+                                       { return recordIsNotImage (options); },
+                                       [&]
                                        { return oneSimulatedModel (options, "flash", models); } });
         checked.failed())
         return usageError (checked.getErrorMessage());
+
+    // Everything about the files is checked before the unit hears anything.
+    const auto imageFile = options.fileOf ("--image");
+    const auto record = options.has ("--record") ? std::optional<juce::File> (options.fileOf ("--record")) : std::nullopt;
+
+    if (record.has_value())
+        if (auto replaceable = MappingFileIo::checkReplaceable (*record); replaceable.failed())
+            return fileFailure (*record, recordFailedText + ("\n" + replaceable.getErrorMessage()));
 
     std::unique_ptr<keyloom::SimulatedUnit> unit;
 
@@ -393,78 +409,66 @@ int runFlash (const juce::ArgumentList& args)
         return failure (portName.quoted() + ": This device may be not able to be upgraded by this software.");
 
     // The local-file check of the wizard.
-    const auto imageFile = options.fileOf ("--image");
-
     if (! corvane::firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
         return failure (imageFile.getFileName() + ": Not the matching firmware!");
 
     juce::MemoryBlock image;
 
-    if (! imageFile.loadFileAsData (image))
-        return failure ("Could not read " + imageFile.getFullPathName());
+    if (auto read = corvane::readFirmwareImage (imageFile, image); read.failed())
+        return fileFailure (imageFile, corvane::firmwareExceptionText + ("\n" + read.getErrorMessage()));
 
-    std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl
-              << "Entering firmware-upgrade mode..." << std::endl;
-
-    if (! corvane::enterUpgradeMode (portName, product))
-        return failure ("The unit did not enter firmware-upgrade mode");
-
-    // Activate: the first output of a unit in upgrade mode.
-    juce::String upgradePort;
-
-    for (const auto& name : corvane::listOutputPorts (keyloom::MidiPorts::getInstance().getOutputNames()))
-    {
-        if (corvane::isUpgradeModePort (name))
-        {
-            upgradePort = name;
-            break;
-        }
-    }
-
-    if (upgradePort.isEmpty())
-        return failure ("No port of a unit in firmware-upgrade mode is listed");
+    std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
     FlashProgress progress (product, std::cout, isatty (STDOUT_FILENO) != 0);
-    corvane::FirmwareUpgradeComponent::MidiInputHandler handler (progress);
-    handler.openDevices (upgradePort);
+    const InterruptCatcher interrupt;
+    const corvane::UnattendedFlash tool { [&progress] (const juce::String& line)
+                                          {
+                                              progress.finish();
+                                              std::cout << line << std::endl;
+                                          },
+                                          []
+                                          { return InterruptCatcher::wasInterrupted(); } };
 
-    if (! handler.devicesOpen())
-        return failure ("Could not open the selected MIDI input device: " + upgradePort);
-
-    std::cout << "Flashing " << imageFile.getFileName() << " (" << (int) image.getSize() << " bytes) through " << upgradePort << std::endl;
-    handler.loadFirmware (imageFile);
-    const auto result = handler.flash();
-    handler.close();
+    const auto result = corvane::flashUnattended (portName, product, image, progress, tool);
     progress.finish();
 
-    if (unit != nullptr)
+    // The flash's outcome first; the record, written whatever it was, has its own.
+    int status = exitSuccess;
+
+    if (InterruptCatcher::wasInterrupted() && result.failed())
     {
-        // The unit handles what was sent on its own threads; its last answer has already arrived.
-        unit->waitUntilIdle (unitTimeoutMs);
+        failure ("Interrupted (Ctrl+C): " + result.getErrorMessage());
+        status = exitInterrupted;
+    }
+    else if (result.failed())
+        status = failure (result.getErrorMessage());
+    else if (unit != nullptr && ! receivedImageMatches (unit->getReceivedImage(), image))
+        status = failure ("The simulated unit's received image differs from " + imageFile.getFileName());
+    else
+        std::cout << "Your firmware has been upgraded!" << std::endl;
 
-        for (const auto& reason : unit->getRejections())
-            std::cerr << "keyloom-cli: the simulated unit rejected: " << reason << std::endl;
+    if (unit == nullptr)
+        return status;
 
-        if (options.has ("--record"))
-        {
-            const auto record = options.fileOf ("--record");
-            const auto bytes = unit->getReceivedBytes();
+    // The unit handles what was sent on its own threads; its last answer has already arrived.
+    unit->waitUntilIdle (unitTimeoutMs);
 
-            if (! record.replaceWithData (bytes.getData(), bytes.getSize()))
-                return failure ("Could not write " + record.getFullPathName());
+    for (const auto& reason : unit->getRejections())
+        std::cerr << "keyloom-cli: the simulated unit rejected: " << reason << std::endl;
 
-            std::cout << "Wrote " << (int) bytes.getSize() << " bytes sent to the simulated unit to " << record.getFullPathName() << std::endl;
-        }
+    if (! record.has_value())
+        return status;
+
+    const auto bytes = unit->getReceivedBytes();
+
+    if (auto written = MappingFileIo::replace (*record, bytes); written.failed())
+    {
+        fileFailure (*record, recordFailedText + ("\n" + written.getErrorMessage()));
+        return status == exitSuccess ? exitFailure : status;
     }
 
-    if (result.failed())
-        return failure (result.getErrorMessage());
-
-    if (unit != nullptr && ! receivedImageMatches (unit->getReceivedImage(), image))
-        return failure ("The simulated unit's received image differs from " + imageFile.getFileName());
-
-    std::cout << "Your firmware has been upgraded!" << std::endl;
-    return exitSuccess;
+    std::cout << "Wrote " << (int) bytes.getSize() << " bytes sent to the simulated unit to " << record->getFullPathName() << std::endl;
+    return status;
 }
 
 int runMonitor (const juce::ArgumentList& args)
@@ -528,8 +532,7 @@ int runMonitor (const juce::ArgumentList& args)
     std::cout << "Listening to " << monitor.getPortName() << " in " << toText (model->getCurrentMode())
               << " (Ctrl+C or end of input ends)" << std::endl;
 
-    interrupted = false;
-    const auto previousHandler = std::signal (SIGINT, noteInterrupt);
+    const InterruptCatcher interrupt;
     std::atomic<bool> inputEnded { false };
     std::atomic<int> expected { 0 };
 
@@ -552,7 +555,7 @@ int runMonitor (const juce::ArgumentList& args)
         // What the presses sent is printed before an ended input ends the verb.
         const auto pressDeadline = juce::Time::getMillisecondCounter() + (juce::uint32) unitTimeoutMs;
 
-        while (! interrupted)
+        while (! InterruptCatcher::wasInterrupted())
         {
             const auto pressesDone = monitor.getPrinted() >= expected || juce::Time::getMillisecondCounter() > pressDeadline;
 
@@ -567,7 +570,6 @@ int runMonitor (const juce::ArgumentList& args)
     }
 
     monitor.printArrived();
-    std::signal (SIGINT, previousHandler);
 
     if (monitor.getLost() > 0)
         return failure (juce::String (monitor.getLost()) + " messages were lost: the monitor could not keep up");
@@ -575,5 +577,5 @@ int runMonitor (const juce::ArgumentList& args)
     if (monitor.getPrinted() < expected)
         return failure ("The simulated unit's presses did not all arrive");
 
-    return exitSuccess;
+    return InterruptCatcher::wasInterrupted() ? exitInterrupted : exitSuccess;
 }

@@ -7,7 +7,8 @@ enum ExitStatus
 {
     exitSuccess = 0,
     exitFailure = 1, // the operation failed
-    exitUsage = 2 // the command line was wrong
+    exitUsage = 2, // the command line was wrong
+    exitInterrupted = 130 // Ctrl+C ended it (128 + SIGINT, as shells report a process it killed)
 };
 
 // The verbs of keyloom-cli. Each takes the whole argument list (the verb first), prints its

@@ -98,6 +98,12 @@ juce::Result writeAll (const juce::File& file, const juce::MemoryBlock& bytes)
 
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes)
 {
+    return read (file, bytes, largestFileSize, [] (juce::int64 size)
+                 { return size > (juce::int64) largestFileSize ? juce::String (tooLarge) : juce::String(); });
+}
+
+juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
+{
     const auto path = file.getFullPathName();
     struct stat info = {};
 
@@ -107,8 +113,8 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
     if (auto problem = kindProblem (info))
         return juce::Result::fail (*problem);
 
-    if ((size_t) info.st_size > largestFileSize)
-        return juce::Result::fail (tooLarge);
+    if (auto problem = sizeProblem ((juce::int64) info.st_size); problem.isNotEmpty())
+        return juce::Result::fail (problem);
 
     // Something else may take the name between the look and the open: opened without waiting (a
     // named pipe would wait for a writer) and looked at again.
@@ -126,7 +132,7 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
         return juce::Result::fail (*problem);
 
     // One byte more than allowed, to notice a file that has grown since.
-    juce::MemoryBlock content (largestFileSize + 1);
+    juce::MemoryBlock content (largest + 1);
     size_t total = 0;
 
     while (total < content.getSize())
@@ -145,36 +151,59 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
         total += (size_t) count;
     }
 
-    if (total > largestFileSize)
-        return juce::Result::fail (tooLarge);
+    if (auto problem = sizeProblem ((juce::int64) total); problem.isNotEmpty())
+        return juce::Result::fail (problem);
 
     content.setSize (total);
     bytes = std::move (content);
     return juce::Result::ok();
 }
 
-juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryBlock& bytes)
+namespace
+{
+// The file a replacement writes, once checked as checkReplaceable describes.
+juce::Result replaceableTarget (const juce::File& file, juce::File& target)
 {
     if (file == juce::File())
         return juce::Result::fail ("has no name");
 
-    const auto target = writtenFile (file);
+    const auto written = writtenFile (file);
 
-    if (! target.has_value())
+    if (! written.has_value())
         return juce::Result::fail ("is a symbolic link that leads nowhere");
 
-    const auto path = target->getFullPathName();
     struct stat info = {};
-    const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
 
-    if (exists)
+    if (::stat (written->getFullPathName().toRawUTF8(), &info) == 0)
         if (auto problem = kindProblem (info))
             return juce::Result::fail (*problem);
 
-    if (! target->getParentDirectory().isDirectory())
+    if (! written->getParentDirectory().isDirectory())
         return juce::Result::fail ("is in a folder that does not exist");
 
-    const juce::TemporaryFile temporary (*target);
+    target = *written;
+    return juce::Result::ok();
+}
+} // namespace
+
+juce::Result MappingFileIo::checkReplaceable (const juce::File& file)
+{
+    juce::File target;
+    return replaceableTarget (file, target);
+}
+
+juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryBlock& bytes)
+{
+    juce::File target;
+
+    if (auto checked = replaceableTarget (file, target); checked.failed())
+        return checked;
+
+    const auto path = target.getFullPathName();
+    struct stat info = {};
+    const bool exists = ::stat (path.toRawUTF8(), &info) == 0;
+
+    const juce::TemporaryFile temporary (target);
     const auto temporaryPath = temporary.getFile().getFullPathName();
 
     if (auto written = writeAll (temporary.getFile(), bytes); written.failed())

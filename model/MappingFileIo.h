@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <juce_core/juce_core.h>
 
 // Reading and replacing the files the model and the command-line tool work on. A failure's
@@ -13,6 +14,17 @@ extern const char* const tooLarge;
 // Reads a regular file of at most largestFileSize bytes. Nothing else is opened for reading or
 // read: a folder, a named pipe or a device fails at once, a larger file before it is read.
 juce::Result read (const juce::File& file, juce::MemoryBlock& bytes);
+
+// What is wrong with a file of this many bytes, worded like the other reasons; empty when nothing.
+using SizeProblem = std::function<juce::String (juce::int64 size)>;
+
+// Reads a regular file as the other read does, for files of other sizes: sizeProblem judges the
+// size the file system gives before the file is opened, and again the size read, of which at most
+// largest + 1 bytes are read.
+juce::Result read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem);
+
+// Whether replace could write this file: its name, the kind of what stands there, its folder.
+juce::Result checkReplaceable (const juce::File& file);
 
 // Replaces the content of a regular file, or creates it, through a temporary file next to it, so
 // that a failed write leaves the old content. A symbolic link is followed and its target written;

@@ -1,5 +1,6 @@
 #include "FirmwareServer.h"
 
+#include "FirmwareImage.h"
 #include "StrictXmlText.h"
 #include "UpgradeEnvironment.h"
 #include "UpgradePackets.h"
@@ -22,19 +23,8 @@ namespace
     constexpr keyloom::StrictXmlText::Bounds indexBounds { 8, 4096, 64 };
 
     constexpr int reachabilityTries = 3;
-    constexpr int connectionTimeoutMs = 2000;
-    constexpr int redirectsFollowed = 5;
+    constexpr int reachabilityTimeoutMs = 2000;
     constexpr int retryPauseMs = 50;
-    constexpr int downloadSliceMs = 32;
-
-    bool isSuccessStatus (int status) { return status >= 200 && status <= 299; }
-
-    juce::URL::InputStreamOptions getRequest()
-    {
-        return juce::URL::InputStreamOptions (juce::URL::ParameterHandling::inAddress)
-            .withConnectionTimeoutMs (connectionTimeoutMs)
-            .withNumRedirectsToFollow (redirectsFollowed);
-    }
 
     bool isLoopbackIpv4 (const juce::String& host)
     {
@@ -91,25 +81,6 @@ namespace
         return UrlParts { scheme.toLowerCase(), host };
     }
 
-    // The index as sent, when the server answers with success; at most one byte more than the
-    // largest index is read.
-    std::optional<juce::MemoryBlock> readIndexBytes (const juce::URL& url)
-    {
-        int status = 0;
-        auto stream = url.createInputStream (getRequest().withStatusCode (&status));
-
-        if (stream == nullptr || ! isSuccessStatus (status))
-            return {};
-
-        juce::MemoryBlock bytes;
-        stream->readIntoMemoryBlock (bytes, largestIndexSize + 1);
-
-        if (auto* web = dynamic_cast<juce::WebInputStream*> (stream.get()); web != nullptr && web->isError())
-            return {};
-
-        return bytes;
-    }
-
     juce::String imageFileName (const juce::ValueTree& entry)
     {
         return entry[FirmwareIndexIds::fw].toString().fromLastOccurrenceOf ("/", false, false).toLowerCase().trim();
@@ -117,13 +88,13 @@ namespace
 
     juce::Result checkImage (const juce::ValueTree& entry, const juce::File& image)
     {
-        auto size = image.getSize();
+        juce::MemoryBlock bytes;
 
-        if (size < minImageSize || size >= imageSizeLimit)
-            return juce::Result::fail ("the file has " + juce::String (size) + " bytes; an image has at least " + juce::String (minImageSize) + " and fewer than " + juce::String (imageSizeLimit));
+        if (auto read = readFirmwareImage (image, bytes); read.failed())
+            return juce::Result::fail ("the file " + read.getErrorMessage());
 
         if (entry.hasProperty (FirmwareIndexIds::sha256)
-            && ! juce::SHA256 (image).toHexString().equalsIgnoreCase (entry[FirmwareIndexIds::sha256].toString().trim()))
+            && ! juce::SHA256 (bytes.getData(), bytes.getSize()).toHexString().equalsIgnoreCase (entry[FirmwareIndexIds::sha256].toString().trim()))
             return juce::Result::fail ("the file does not match the index's SHA-256");
 
         return juce::Result::ok();
@@ -146,20 +117,25 @@ bool isFetchAllowed (const juce::URL& url)
     return parts.has_value() && (parts->scheme == "https" || (parts->scheme == "http" && isLoopbackHost (parts->host)));
 }
 
-bool isServerReachable (const juce::URL& url)
+bool isServerReachable (const juce::URL& url, const FetchWatch& watch)
 {
     if (! isFetchAllowed (url))
         return false;
+
+    // Each try gets as long as a connection may take, however long the transfers may.
+    auto quickWatch = watch;
+    quickWatch.limits = { juce::jmin (watch.limits.stallMs, reachabilityTimeoutMs), juce::jmin (watch.limits.totalMs, reachabilityTimeoutMs) };
 
     for (int attempt = 0; attempt < reachabilityTries; ++attempt)
     {
         if (attempt > 0)
             standardUpgradeEnvironment().clock.pump (retryPauseMs);
 
-        int status = 0;
-
-        if (url.createInputStream (getRequest().withStatusCode (&status)) != nullptr && isSuccessStatus (status))
+        if (fetch (url, false, 0, quickWatch).result.wasOk())
             return true;
+
+        if (watch.cancelled != nullptr && watch.cancelled())
+            return false;
     }
 
     return false;
@@ -193,25 +169,26 @@ juce::Result readFirmwareIndex (const juce::MemoryBlock& indexBytes, ProductId p
     return juce::Result::ok();
 }
 
-juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList)
+juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch)
 {
     if (product < 0 || product == unknownProduct)
         return juce::Result::fail (unknownProductText);
 
     const juce::URL indexUrl (firmwareServerBaseUrl().toString (true) + firmwareIndexPath (product));
 
-    if (! isServerReachable (indexUrl))
+    if (! isServerReachable (indexUrl, watch))
         return juce::Result::fail (unavailableText);
 
-    auto bytes = readIndexBytes (indexUrl);
+    // One byte more than the largest index is read, so that readFirmwareIndex refuses it.
+    auto index = fetch (indexUrl, true, largestIndexSize + 1, watch);
 
-    if (! bytes.has_value())
+    if (index.result.failed())
         return juce::Result::fail (noDocumentText);
 
-    return readFirmwareIndex (*bytes, product, firmwareList);
+    return readFirmwareIndex (index.body, product, firmwareList);
 }
 
-juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination)
+juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination, const FetchWatch& watch)
 {
     if (! isFetchAllowed (url))
         return juce::Result::fail ("refused: firmware comes over https, or over http from this computer only");
@@ -219,28 +196,14 @@ juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& ur
     if (auto name = imageFileName (entry); ! firmwareFileMatchesProduct (name, product))
         return juce::Result::fail ("\"" + name + "\" is not a firmware file of " + productDisplayName (product));
 
-    // JUCE 7 declares the download non-const.
-    auto task = juce::URL (url).downloadToFile (destination, juce::URL::DownloadTaskOptions());
+    // An image this large cannot be flashed: the download stops instead of filling the memory.
+    auto download = fetch (url, true, (size_t) imageSizeLimit - 1, watch);
 
-    if (task == nullptr)
-        return juce::Result::fail ("the download did not start");
+    if (download.result.failed())
+        return download.result;
 
-    // An image this large cannot be flashed: the download stops (the task's end cancels it)
-    // instead of filling the disk.
-    auto tooLarge = [&task]
-    { return task->getTotalLength() >= imageSizeLimit || task->getLengthDownloaded() >= imageSizeLimit; };
-
-    while (! task->isFinished() && ! tooLarge())
-        standardUpgradeEnvironment().clock.pump (downloadSliceMs);
-
-    if (tooLarge())
-        return juce::Result::fail ("the file has " + juce::String (imageSizeLimit) + " bytes or more; an image has fewer");
-
-    if (task->hadError())
-        return juce::Result::fail ("the download failed");
-
-    if (! isSuccessStatus (task->statusCode()))
-        return juce::Result::fail ("the server answered with status " + juce::String (task->statusCode()));
+    if (! destination.replaceWithData (download.body.getData(), download.body.getSize()))
+        return juce::Result::fail ("the file could not be written to " + destination.getFullPathName());
 
     return checkImage (entry, destination);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductCatalogue.h"
+#include "ServerFetch.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -31,8 +32,9 @@ juce::URL firmwareServerBaseUrl();
 // (localhost, 127.0.0.0/8 written as four decimal numbers, [::1]); no credentials in the URL.
 bool isFetchAllowed (const juce::URL& url);
 
-// Up to three GET requests; true as soon as one is answered with a status of 200 to 299.
-bool isServerReachable (const juce::URL& url);
+// Up to three GET requests of at most 2 s each (shorter when watch's limits are); true as soon as
+// one is answered, after its redirects, with a status of 200 to 299.
+bool isServerReachable (const juce::URL& url, const FetchWatch& watch = {});
 
 // Reads the index as the server sent it and keeps in firmwareList the entries of the product, in
 // document order. firmwareList must be a valid tree (the wizard is in server mode); it is made to
@@ -40,11 +42,11 @@ bool isServerReachable (const juce::URL& url);
 juce::Result readFirmwareIndex (const juce::MemoryBlock& index, ProductId product, juce::ValueTree& firmwareList);
 
 // Fetches the product's index from the server and reads it as readFirmwareIndex does.
-juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList);
+juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch = {});
 
 // Downloads url, the file of the index entry, into destination while the message loop runs, then
 // checks it: the entry's file name must be one of the product's firmware files, the size one
 // that can be flashed, and the bytes those of the entry's "sha256" when it has one. Fails with a
 // short reason. The caller owns destination and deletes it.
-juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination);
+juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination, const FetchWatch& watch = {});
 } // namespace corvane

@@ -1,6 +1,7 @@
 #include "FirmwareUpgradeComponent.h"
 
 #include "ConnectDecision.h"
+#include "FirmwareImage.h"
 #include "FirmwareSelectComponent.h"
 #include "FirmwareServer.h"
 #include "FirmwareUpgradeMidiInputHandler.h"
@@ -44,6 +45,31 @@ namespace
     const char* const noteText = "If your connected Corvane product model name does not appear on the pull-down menu, "
                                  "select \"USB Audio Device\" as the MIDI In/Out device";
 
+    const juce::String contactingText { juce::CharPointer_UTF8 ("Contacting the firmware server\xe2\x80\xa6") };
+    const juce::String stoppedContactingText { "Stopped contacting the firmware server; choose a firmware file." };
+
+    // Why the firmware file is asked for although the wizard uses the server.
+    juce::String fallbackText (const juce::Result& fetched)
+    {
+        const std::pair<const char*, const char*> reasons[] = {
+            { "The firmware server is currently unavailable.", "The firmware server did not answer; choose a firmware file." },
+            { "Error connecting to server", "The firmware server's index could not be read; choose a firmware file." },
+            { "No firmware matches in the server, please try again manually!", "The firmware server offers no firmware for this unit; choose a firmware file." },
+        };
+
+        for (const auto& [failure, reason] : reasons)
+            if (fetched.getErrorMessage() == failure)
+                return reason;
+
+        return "The firmware server cannot help with this unit; choose a firmware file.";
+    }
+
+    juce::String downloadingText (juce::int64 received, juce::int64 total)
+    {
+        const auto percent = total > 0 ? juce::String (juce::jlimit<juce::int64> (0, 100, received * 100 / total)) + " %" : juce::String (received) + " bytes";
+        return juce::String (juce::CharPointer_UTF8 ("Downloading\xe2\x80\xa6 ")) + percent;
+    }
+
     constexpr int connectPasses = 3;
     constexpr int connectPassesInAutoMode = 4;
     constexpr int checksPerPass = 5;
@@ -73,7 +99,11 @@ namespace
         void closeButtonPressed() override
         {
             if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()); wizard != nullptr && ! wizard->isClosingAllowed())
+            {
+                // Closing waits for what runs; waiting for the server it stops.
+                wizard->stopWaitingForServer();
                 return;
+            }
 
             exitModalState (0);
         }
@@ -192,6 +222,12 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serv
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
+    // The release below runs the message loop: no step may start meanwhile.
+    closing = true;
+
+    for (auto& button : stepButtons)
+        button.setEnabled (false);
+
     // A unit left in firmware-upgrade mode would stay there until it is switched off.
     releaseUnits (upgraderState().developerTestMode(), environment);
 
@@ -324,6 +360,8 @@ void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
     if (isClosingAllowed())
         closeEnclosingDialog (*this);
+    else
+        stopWaitingForServer();
 }
 
 void FirmwareUpgradeComponent::enableStartButtons (bool shouldBeEnabled)
@@ -340,6 +378,9 @@ void FirmwareUpgradeComponent::ensureHandler()
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 {
+    if (closing)
+        return;
+
     const auto clicked = std::find_if (stepButtons.begin(), stepButtons.end(), [button] (const juce::TextButton& stepButton)
                                        { return &stepButton == button; });
 
@@ -529,16 +570,40 @@ void FirmwareUpgradeComponent::selectFirmware()
         selectLocalFile();
 }
 
+FetchWatch FirmwareUpgradeComponent::watchServer (std::function<void (juce::int64, juce::int64)> progressShown)
+{
+    serverWaitStopped = false;
+    return { environment.serverLimits, [this]
+             { return serverWaitStopped; },
+             std::move (progressShown) };
+}
+
+void FirmwareUpgradeComponent::stopWaitingForServer()
+{
+    serverWaitStopped = true;
+}
+
 bool FirmwareUpgradeComponent::selectFromServer()
 {
     firmwareList = juce::ValueTree ("firmwares");
+    const auto statusBefore = statusLabel.getText();
 
-    // Every failure leaves the list empty; the local file is asked for instead, without a message.
-    fetchFirmwareIndex (currentProduct, firmwareList);
+    // Every failure leaves the list empty; the local file is asked for instead, and the status
+    // line says why.
+    setStatusText (contactingText);
+    setBusy (true);
+    const auto fetched = fetchFirmwareIndex (currentProduct, firmwareList, watchServer());
+    setBusy (false);
+    setStep (activate);
+    enableStartButtons (false);
 
     if (firmwareList.getNumChildren() == 0)
+    {
+        setStatusText (serverWaitStopped ? stoppedContactingText : fallbackText (fetched));
         return false;
+    }
 
+    setStatusText (statusBefore);
     FirmwareSelectComponent versions (firmwareList);
 
     if (upgradePrompts().runDialog (versions, "Firmware Version", this, true) != 1)
@@ -548,17 +613,25 @@ bool FirmwareUpgradeComponent::selectFromServer()
     firmwareFile = download.getFile();
 
     setBusy (true);
-    const auto result = downloadFirmware (versions.getSelectedEntry(), versions.getSelectedUrl(), currentProduct, firmwareFile);
+    auto result = downloadFirmware (versions.getSelectedEntry(),
+                                    versions.getSelectedUrl(),
+                                    currentProduct,
+                                    firmwareFile,
+                                    watchServer ([this] (juce::int64 received, juce::int64 total)
+                                                 { setStatusText (downloadingText (received, total)); }));
     setBusy (false);
     setStep (activate);
+    setStatusText (statusBefore);
+
+    if (result.wasOk())
+        result = handler->loadFirmware (firmwareFile);
 
     if (result.failed())
     {
-        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file");
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file\n" + result.getErrorMessage());
         return true;
     }
 
-    handler->loadFirmware (firmwareFile);
     firmwareLoaded();
     return true;
 }
@@ -572,13 +645,20 @@ void FirmwareUpgradeComponent::selectLocalFile()
 
     firmwareFile = chosen;
 
-    if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), handler->getProduct()))
+    if (! firmwareFileMatchesProduct (chosen.getFileName().toLowerCase().trim(), currentProduct))
     {
         upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Load File", "Not the matching firmware!");
         return;
     }
 
-    handler->loadFirmware (chosen);
+    if (auto loaded = handler->loadFirmware (chosen); loaded.failed())
+    {
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon,
+                                 "Load File",
+                                 juce::String (firmwareExceptionText) + "\n" + chosen.getFileName() + " " + loaded.getErrorMessage());
+        return;
+    }
+
     firmwareLoaded();
 }
 
@@ -652,6 +732,7 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
     {
         state.cancelRequested = true;
         state.repeatMode = false;
+        stopWaitingForServer();
     }
     else if (key.getKeyCode() == juce::KeyPress::F1Key)
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductCatalogue.h"
+#include "ServerFetch.h"
 #include "UpgradeEnvironment.h"
 #include "UpgradeOwner.h"
 
@@ -39,7 +40,13 @@ public:
 
     /** Refused while a step's sequence runs and in auto mode. */
     bool isClosingAllowed() const;
+
+    /** Refused as isClosingAllowed says; while the wizard waits for the firmware server, the
+        request is stopped instead. */
     void userTriedToCloseWindow() override;
+
+    /** Ends a wait for the firmware server (the index or a download) as a failure. */
+    void stopWaitingForServer();
 
     void buttonClicked (juce::Button* button) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -58,6 +65,7 @@ public:
     juce::Label& getStatusLabel() { return statusLabel; }
     juce::ProgressBar& getProgressBar() { return progressBar; }
     MidiInputHandler* getHandler() const { return handler.get(); }
+    const juce::File& getFirmwareFile() const { return firmwareFile; }
 
     static juce::String stepName (int step, bool serverMode);
     static juce::String stepInstruction (int step, bool serverMode);
@@ -73,6 +81,7 @@ private:
         product, so that the local file is asked for instead. */
     bool selectFromServer();
     void selectLocalFile();
+    FetchWatch watchServer (std::function<void (juce::int64 received, juce::int64 total)> progressShown = {});
     void firmwareLoaded();
 
     void askToReleaseUnits();
@@ -112,6 +121,8 @@ private:
     std::unique_ptr<MidiInputHandler> handler;
 
     juce::String windowTitle;
+    bool closing = false; // the destructor runs
+    bool serverWaitStopped = false; // Escape or the close button while the server is waited for
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };

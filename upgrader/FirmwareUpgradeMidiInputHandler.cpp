@@ -1,5 +1,6 @@
 #include "FirmwareUpgradeMidiInputHandler.h"
 
+#include "FirmwareImage.h"
 #include "MidiPorts.h"
 
 namespace corvane
@@ -19,7 +20,6 @@ using Handler = FirmwareUpgradeComponent::MidiInputHandler;
 Handler::MidiInputHandler (UpgradeOwner& ownerToUse, const UpgradeEnvironment& environmentToUse)
     : owner (ownerToUse)
     , environment (environmentToUse)
-    , product (ownerToUse.getCurrentProduct())
 {
 }
 
@@ -54,15 +54,10 @@ void Handler::close()
     output.reset();
 }
 
-void Handler::loadFirmware (const juce::File& file)
+juce::Result Handler::loadFirmware (const juce::File& file)
 {
-    image.reset();
     firmwareFile = file;
-
-    juce::MemoryBlock data;
-
-    if (file.loadFileAsData (data))
-        image = std::move (data);
+    return readFirmwareImage (file, image);
 }
 
 void Handler::loadFirmware (juce::MemoryBlock newImage)
@@ -82,7 +77,7 @@ const juce::File& Handler::getFirmwareFile() const
 
 ProductId Handler::getProduct() const
 {
-    return product;
+    return owner.getCurrentProduct();
 }
 
 bool Handler::hasReply (Reply reply) const
@@ -133,8 +128,11 @@ void Handler::sendCommand (UpgradeCommand command, juce::uint8 argument)
     sendPacket (packet.data(), (int) packet.size());
 }
 
-juce::Result Handler::flash()
+juce::Result Handler::flash (const std::function<bool()>& stopRequested)
 {
+    const auto stopped = [&stopRequested]
+    { return stopRequested != nullptr && stopRequested(); };
+
     if (input == nullptr)
         return juce::Result::fail ("No MIDI input device is open");
 
@@ -146,13 +144,16 @@ juce::Result Handler::flash()
     if (image.getSize() < (size_t) minImageSize || image.getSize() >= (size_t) imageSizeLimit)
     {
         clearReplies();
-        return juce::Result::fail ("Firmware exception!");
+        return juce::Result::fail (firmwareExceptionText);
     }
 
     clearReplies();
     messagesSincePause = 0;
     reportProgress (0);
     owner.setStatusText ("Connecting...");
+
+    if (stopped())
+        return juce::Result::fail (stoppedText);
 
     sendCommand (UpgradeCommand::connect, 0x00);
 
@@ -166,7 +167,13 @@ juce::Result Handler::flash()
     reportProgress (1);
     owner.setStatusText ("Erasing...");
 
-    sendCommand (UpgradeCommand::erase, eraseModeByte (product));
+    if (stopped())
+    {
+        clearReplies();
+        return juce::Result::fail (stoppedText);
+    }
+
+    sendCommand (UpgradeCommand::erase, eraseModeByte (getProduct()));
 
     // A unit may erase without saying so; the blocks' replies tell whether writing works.
     if (! waitForReply (Reply::erased, eraseBudgetMs))
@@ -180,6 +187,12 @@ juce::Result Handler::flash()
 
     for (int block = 0; block < blockCount (size); ++block)
     {
+        if (stopped())
+        {
+            clearReplies();
+            return juce::Result::fail (stoppedText);
+        }
+
         const auto packet = dataPacket (bytes, size, block, (juce::uint8) block);
         flagOf (Reply::blockWritten) = false;
         sendPacket (packet.data(), (int) packet.size());

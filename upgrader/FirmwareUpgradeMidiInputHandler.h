@@ -8,6 +8,7 @@
 #include "UpgradePackets.h"
 
 #include <atomic>
+#include <functional>
 #include <juce_audio_devices/juce_audio_devices.h>
 
 namespace corvane
@@ -29,7 +30,7 @@ public:
         error
     };
 
-    /** Takes the product from the owner's current product. */
+    /** The product is the owner's current product whenever it is needed. */
     explicit MidiInputHandler (UpgradeOwner& owner, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
     ~MidiInputHandler() override;
 
@@ -39,15 +40,19 @@ public:
     bool devicesOpen() const;
     void close();
 
-    /** Reads the whole file; a missing or unreadable file leaves an image of size 0. */
-    void loadFirmware (const juce::File& file);
+    /** Reads the image as readFirmwareImage does; a file that is refused leaves an image of size 0
+        and the result gives the reason. */
+    juce::Result loadFirmware (const juce::File& file);
     void loadFirmware (juce::MemoryBlock image);
     int getImageSize() const;
     const juce::File& getFirmwareFile() const;
     ProductId getProduct() const;
 
-    /** Fails with the text to show the user. */
-    juce::Result flash();
+    /** Fails with the text to show the user. stopRequested, asked before each packet, ends the
+        sequence between two packets with stoppedText; the unit is left in upgrade mode. */
+    juce::Result flash (const std::function<bool()>& stopRequested = {});
+
+    static constexpr const char* stoppedText = "Stopped between two packets";
 
     bool hasReply (Reply reply) const;
 
@@ -72,7 +77,6 @@ private:
 
     UpgradeOwner& owner;
     const UpgradeEnvironment& environment;
-    const ProductId product;
 
     std::unique_ptr<keyloom::MidiInputPort> input;
     std::unique_ptr<keyloom::MidiOutputPort> output;

@@ -25,17 +25,19 @@ DeviceSelectComponent::DeviceSelectComponent (ProductId productToFind, const juc
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
 
-    portBox.addItemList (listOutputPortDisplayNames (environment.ports.getOutputNames()), 1);
-
     int expected = -1;
 
+    // Each try shows the list it looks at, so that the index found is that of the entry shown.
     for (int tryNumber = 0; tryNumber < preselectionTries && expected < 0; ++tryNumber)
     {
         if (tryNumber > 0)
             for (int pause = 0; pause < pausesBetweenTries; ++pause)
                 environment.clock.pump (pauseMs);
 
-        expected = findExpectedPort (environment.ports.getOutputNames());
+        const auto outputs = environment.ports.getOutputNames();
+        portBox.clear (juce::dontSendNotification);
+        portBox.addItemList (listOutputPortDisplayNames (outputs), 1);
+        expected = findExpectedPort (outputs);
     }
 
     found = expected >= 0;
@@ -107,6 +109,6 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {
     selectedName = portBox.getText();
-    selectedIndex = listOutputPortDisplayNames (environment.ports.getOutputNames()).indexOf (selectedName);
+    selectedIndex = portBox.getSelectedItemIndex();
 }
 } // namespace corvane

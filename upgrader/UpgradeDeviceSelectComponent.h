@@ -34,7 +34,7 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
 
 private:
-    /** The index in the list of the port to preselect, or -1. */
+    /** The index of the port to preselect in outputs, the list the box shows, or -1. */
     int findExpectedPort (const juce::StringArray& outputs) const;
 
     const juce::String filter;

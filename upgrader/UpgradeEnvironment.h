@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ServerFetch.h"
 #include "UpgradeClock.h"
 
 #include <juce_core/juce_core.h>
@@ -19,6 +20,9 @@ struct UpgradeEnvironment
 
     /** Whether flashing pauses 1 ms after every second message (see pacingWanted). */
     bool pacing;
+
+    /** How long the firmware server is waited for. */
+    ServerLimits serverLimits {};
 };
 
 /** True for Windows 10 and every system with a larger type code, Linux among them; earlier

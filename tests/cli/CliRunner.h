@@ -6,10 +6,14 @@
 struct CliRun
 {
     bool finished = false; // false if it was killed after the time-out
-    int exitCode = -1;
+    int exitCode = -1; // -1 when a signal ended it
+    int endingSignal = 0; // the signal that ended it, if one did
     juce::String out;
     juce::String err;
 };
 
 // Runs keyloom-cli with the arguments, with stdout and stderr kept apart.
 CliRun runCli (const juce::StringArray& arguments);
+
+// Runs keyloom-cli and, once its stdout holds interruptAfter, presses Ctrl+C (sends it SIGINT).
+CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter);

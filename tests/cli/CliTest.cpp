@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -61,6 +62,61 @@ juce::String unitTable (keyloom::UnitModel unitModel, OrbiqPlus& model)
     EXPECT_TRUE (model.sendMapping().wasOk());
     const auto received = unit.waitForMapping (0, waitMs);
     return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
+}
+
+// On the unit's normal port the enter command, then on its upgrade-mode port connect, erase, the
+// first blocks of the image and the reset, as the record of a flash holds them.
+juce::MemoryBlock flashStream (const juce::MemoryBlock& image, int blocks)
+{
+    juce::MemoryBlock stream;
+    const auto add = [&stream] (const juce::MidiMessage& m)
+    { stream.append (m.getRawData(), (size_t) m.getRawDataSize()); };
+    const auto addPacket = [&add] (const auto& packet)
+    {
+        for (auto byte : packet)
+            add (corvane::nibbleNote (byte));
+    };
+
+    add (corvane::attentionMessage());
+    add (corvane::enterCommands (corvane::vantorProduct).front());
+
+    for (auto [command, argument] : { std::pair (corvane::UpgradeCommand::connect, 0x00), std::pair (corvane::UpgradeCommand::erase, 0x70) })
+    {
+        add (corvane::attentionMessage());
+        addPacket (corvane::commandPacket (command, (juce::uint8) argument));
+    }
+
+    for (int block = 0; block < blocks; ++block)
+        addPacket (corvane::dataPacket (static_cast<const juce::uint8*> (image.getData()), (int) image.getSize(), block, (juce::uint8) block));
+
+    add (corvane::attentionMessage());
+    addPacket (corvane::commandPacket (corvane::UpgradeCommand::reset, 0x00));
+    return stream;
+}
+
+::testing::AssertionResult recordedFlashIs (const juce::File& record, const juce::MemoryBlock& image, int blocks)
+{
+    juce::MemoryBlock recorded;
+
+    if (! record.loadFileAsData (recorded))
+        return ::testing::AssertionFailure() << "no record";
+
+    const auto expected = flashStream (image, blocks);
+
+    if (recorded.toBase64Encoding() != expected.toBase64Encoding())
+        return ::testing::AssertionFailure() << "the record has " << recorded.getSize() << " bytes, the flash of " << blocks << " blocks " << expected.getSize();
+
+    return ::testing::AssertionSuccess();
+}
+
+juce::MemoryBlock imageOf (int size)
+{
+    juce::MemoryBlock image ((size_t) size);
+
+    for (int i = 0; i < size; ++i)
+        image[i] = (char) (i * 17 + 3);
+
+    return image;
 }
 
 class CliTest : public ::testing::Test
@@ -370,7 +426,6 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
         const char* message;
     } flashCases[] = {
         { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") }, "vantor_fw.bin: Not the matching firmware!" },
-        { { "flash", "--simulate", "vantor", "--image", pathIn ("vantor_fw.bin") }, "Could not read " },
         { { "flash", "--port", "Midi Through", "--image", pathIn ("vantor_fw.bin") }, "This device may be not able to be upgraded by this software." },
     };
 
@@ -454,46 +509,117 @@ TEST_F (CliTest, PortsListsSimulatedUnitsWithTheirMarkAndProduct)
 TEST_F (CliTest, FlashWritesTheImageToASimulatedUnitAndRecordsWhatItSent)
 {
     const auto image = fileIn ("vantor_fw_1025.bin");
-    juce::MemoryBlock imageBytes (1025);
-
-    for (int i = 0; i < 1025; ++i)
-        imageBytes[i] = (char) (i * 17 + 3);
-
+    const auto imageBytes = imageOf (1025);
     ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
 
     const auto run = runCli ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", pathIn ("out.raw") });
     ASSERT_EQ (run.exitCode, 0) << run.err;
     EXPECT_TRUE (run.out.startsWith ("Vantor (156) on Orbiq Vantor\n")) << run.out;
     EXPECT_TRUE (run.out.contains ("through Corvane firmware upgrade\n")) << run.out;
-    EXPECT_TRUE (run.out.endsWith ("Your firmware has been upgraded!\n")) << run.out;
+    EXPECT_TRUE (run.out.contains ("Your firmware has been upgraded!\nWrote ")) << run.out;
 
-    // On the unit's normal port the enter command, then on its upgrade-mode port the packets.
-    juce::MemoryBlock expected;
-    const auto add = [&expected] (const juce::MidiMessage& m)
-    { expected.append (m.getRawData(), (size_t) m.getRawDataSize()); };
-    const auto addPacket = [&add] (const auto& packet)
+    EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, 3));
+}
+
+// Whatever is wrong with the image is found before the unit leaves normal operation.
+TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
+{
+    ASSERT_EQ (::symlink ("/dev/zero", pathIn ("vantor_zero.bin").toRawUTF8()), 0);
+    ASSERT_EQ (::mkfifo (pathIn ("vantor_pipe.bin").toRawUTF8(), 0600), 0);
+    ASSERT_TRUE (fileIn ("vantor_dir.bin").createDirectory().wasOk());
+
+    const auto sized = [this] (const juce::String& name, int size)
     {
-        for (auto byte : packet)
-            add (corvane::nibbleNote (byte));
+        // replaceWithData deletes the file for no data.
+        const auto bytes = imageOf (size);
+        EXPECT_TRUE (size == 0 ? fileIn (name).create().wasOk() : fileIn (name).replaceWithData (bytes.getData(), bytes.getSize()));
+        return name;
     };
 
-    add (corvane::attentionMessage());
-    add (corvane::enterCommands (corvane::vantorProduct).front());
+    const std::pair<juce::String, juce::String> cases[] = {
+        { "vantor_zero.bin", "is not a regular file" }, // read until memory ran out
+        { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
+        { "vantor_dir.bin", "is a folder" },
+        { "vantor_missing.bin", "no such file" },
+        { sized ("vantor_empty.bin", 0), "has 0 bytes; an image has at least 512 and fewer than 2097152" },
+        { sized ("vantor_100.bin", 100), "has 100 bytes; an image has at least 512 and fewer than 2097152" },
+        { sized ("vantor_3m.bin", 3 * 1024 * 1024), "has 3145728 bytes; an image has at least 512 and fewer than 2097152" },
+    };
 
-    for (auto [command, argument] : { std::pair (corvane::UpgradeCommand::connect, 0x00), std::pair (corvane::UpgradeCommand::erase, 0x70) })
+    for (const auto& [name, reason] : cases)
     {
-        add (corvane::attentionMessage());
-        addPacket (corvane::commandPacket (command, (juce::uint8) argument));
+        SCOPED_TRACE (name);
+        const auto run = runCli ({ "flash", "--simulate", "vantor", "--image", pathIn (name), "--record", pathIn ("out.raw") });
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 1);
+        EXPECT_EQ (run.err, "keyloom-cli: " + pathIn (name) + ": Firmware exception!\n    " + reason + "\n");
+        EXPECT_FALSE (run.out.contains ("Entering firmware-upgrade mode")) << run.out;
+        EXPECT_FALSE (fileIn ("out.raw").exists()) << "nothing was sent, so there is nothing to record";
+    }
+}
+
+// The record never replaces the image or a folder, and a target it cannot write stops the flash
+// before it starts instead of failing a flash that worked.
+TEST_F (CliTest, FlashChecksTheRecordBeforeTheUnitHearsAnything)
+{
+    const auto image = fileIn ("vantor_fw.bin");
+    const auto imageBytes = imageOf (1024);
+    ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
+    ASSERT_EQ (::symlink ("vantor_fw.bin", pathIn ("link.raw").toRawUTF8()), 0);
+    const auto emptyFolder = fileIn ("empty");
+    ASSERT_TRUE (emptyFolder.createDirectory().wasOk());
+
+    const struct
+    {
+        juce::String record;
+        int exitCode;
+        juce::String err;
+    } cases[] = {
+        { image.getFullPathName(), 2, "keyloom-cli: --record names the image that --image reads\n" },
+        { pathIn ("link.raw"), 2, "keyloom-cli: --record names the image that --image reads\n" },
+        { emptyFolder.getFullPathName(), 1, "keyloom-cli: " + emptyFolder.getFullPathName() + ": Could not write the record\n    is a folder\n" },
+        { pathIn ("missing/out.raw"), 1, "keyloom-cli: " + pathIn ("missing/out.raw") + ": Could not write the record\n    is in a folder that does not exist\n" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.record);
+        const auto run = runCli ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", c.record });
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, c.exitCode);
+        EXPECT_TRUE (run.err.startsWith (c.err)) << run.err;
+        EXPECT_FALSE (run.out.contains ("Entering firmware-upgrade mode")) << run.out;
     }
 
-    for (int block = 0; block < 3; ++block)
-        addPacket (corvane::dataPacket (static_cast<const juce::uint8*> (imageBytes.getData()), 1025, block, (juce::uint8) block));
+    juce::MemoryBlock imageAfter;
+    ASSERT_TRUE (image.loadFileAsData (imageAfter));
+    EXPECT_TRUE (imageAfter == imageBytes);
+    EXPECT_TRUE (emptyFolder.isDirectory());
+}
 
-    add (corvane::attentionMessage());
-    addPacket (corvane::commandPacket (corvane::UpgradeCommand::reset, 0x00));
+// Ctrl+C ends a flash between two packets: the unit gets the reset that brings it back, the
+// record holds what was sent, and the exit status says it was interrupted.
+TEST_F (CliTest, CtrlCStopsTheFlashBetweenPacketsAndReleasesTheUnit)
+{
+    // 128 blocks: the flash takes far longer than the wait for Ctrl+C to be handled.
+    const auto image = fileIn ("vantor_64k.bin");
+    const auto imageBytes = imageOf (64 * 1024);
+    ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
 
+    const auto run = runCliAndInterrupt ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", pathIn ("out.raw") },
+                                         "Installing...");
+    ASSERT_TRUE (run.finished) << run.out;
+    EXPECT_EQ (run.endingSignal, 0);
+    EXPECT_EQ (run.exitCode, 130);
+    EXPECT_TRUE (run.err.startsWith ("keyloom-cli: Interrupted (Ctrl+C): Stopped between two packets\n")) << run.err;
+    EXPECT_TRUE (run.out.contains ("Sent the unit the reset command: it is back in normal operation\n")) << run.out;
+    EXPECT_FALSE (run.out.contains ("Your firmware has been upgraded!")) << run.out;
+
+    // The record ends with the reset after some whole data packets.
     juce::MemoryBlock recorded;
     ASSERT_TRUE (fileIn ("out.raw").loadFileAsData (recorded));
-    EXPECT_EQ (recorded.getSize(), expected.getSize());
-    EXPECT_TRUE (recorded == expected);
+    const auto packetBytes = (size_t) corvane::dataPacketSize * 3;
+    const auto blocks = (int) ((recorded.getSize() - flashStream (imageBytes, 0).getSize()) / packetBytes);
+    EXPECT_LT (blocks, 128);
+    EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, blocks));
 }

@@ -295,7 +295,7 @@ TEST_F (FirmwareServerTest, DownloadsGiveExactlyTheServedBytesOrFailWithTheReaso
         { "no such file", "images/vantor_9.9.bin", vantorProduct, "", "the server answered with status 404" },
         { "a Surel file for a Vantor", "images/surel_3.0.bin", vantorProduct, "", "\"surel_3.0.bin\" is not a firmware file of Vantor" },
         { "a byte too small", "sizes/vantor_511.bin", vantorProduct, "", "the file has 511 bytes; an image has at least 512 and fewer than 2097152" },
-        { "2 MiB", "sizes/vantor_limit.bin", vantorProduct, "", "the file has 2097152 bytes or more; an image has fewer" },
+        { "2 MiB", "sizes/vantor_limit.bin", vantorProduct, "", "too large: more than 2097151 bytes" },
     };
 
     for (auto& [name, fw, product, sha256, expected] : cases)
@@ -336,12 +336,78 @@ TEST (FirmwareServerHttps, AnUntrustedCertificateIsRefused)
 
         juce::TemporaryFile destination;
         EXPECT_EQ (downloadFirmware (entryFor ("vantor_2.1.bin"), juce::URL (server.url ("vantor_2.1.bin")), vantorProduct, destination.getFile()).getErrorMessage(),
-                   "the download failed");
+                   "the server could not be reached");
 
         FirmwareServerSetting setting (server.url (""));
         juce::ValueTree list ("firmwares");
         EXPECT_EQ (fetchFirmwareIndex (vantorProduct, list).getErrorMessage(), unavailable);
         EXPECT_EQ (list.getNumChildren(), 0);
+    }
+
+    folder.deleteRecursively();
+}
+// Servers that hold the upgrader up or send it elsewhere: every request ends within its limits or
+// when stopped, and every hop of a redirect must pass the rule the first URL passes.
+TEST (FirmwareServerMisbehaving, RequestsEndWithinTheirLimitsAndRedirectsKeepTheHttpsRule)
+{
+    const auto folder = juce::File::createTempFile ("keyloom-firmware-misbehaving");
+    ASSERT_TRUE (folder.createDirectory());
+    writeImage (folder.getChildFile ("vantor_2.1.bin"), 2048);
+    writeText (folder.getChildFile ("firmware.xml"), "<firmwares><firmware pid=\"156\" name=\"Vantor\" version=\"2.1\" fw=\"vantor_2.1.bin\"/></firmwares>");
+
+    {
+        LocalWebServer server (LocalWebServer::Kind::misbehaving, folder);
+        LocalWebServer silent (LocalWebServer::Kind::silent, folder);
+        ASSERT_TRUE (server.isAnswering()) << server.describe();
+        ASSERT_TRUE (silent.isAnswering()) << silent.describe();
+
+        // Stops the request ms after it is first asked.
+        const auto stopAfter = [] (int ms)
+        {
+            auto start = std::make_shared<juce::uint32> (0);
+            return [start, ms]
+            {
+                const auto now = juce::Time::getMillisecondCounter();
+                *start = *start == 0 ? now : *start;
+                return now - *start > (juce::uint32) ms;
+            };
+        };
+
+        const struct
+        {
+            const char* name;
+            juce::String url;
+            FetchWatch watch;
+            juce::String expected; // empty: the image arrives whole
+        } cases[] = {
+            { "stalls after part of the body", server.url ("stall/vantor_2.1.bin"), { { 500, 60000 } }, "timed out: no data for 0.5 s" },
+            { "too slow as a whole", server.url ("stall/vantor_2.1.bin"), { { 60000, 800 } }, "timed out: not complete within 0.8 s" },
+            { "accepts and never answers", silent.url ("vantor_2.1.bin"), { { 500, 60000 } }, "timed out: no data for 0.5 s" },
+            { "stopped while it stalls", server.url ("stall/vantor_2.1.bin"), { {}, stopAfter (300) }, "cancelled" },
+            { "redirected to plain http under a host name", server.url ("to-plain-http/vantor_2.1.bin"), {}, "refused by the https rule: a redirect leads to http://firmware.example:" + server.url ("").fromLastOccurrenceOf (":", false, false) + "vantor_2.1.bin" },
+            { "redirected for ever", server.url ("loop"), {}, "more than 5 redirects" },
+            { "redirected on this computer", server.url ("to-here/vantor_2.1.bin"), {}, "" },
+        };
+
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE (c.name);
+            juce::TemporaryFile destination;
+            const auto result = downloadFirmware (entryFor ("vantor_2.1.bin"), juce::URL (c.url), vantorProduct, destination.getFile(), c.watch);
+
+            EXPECT_EQ (result.getErrorMessage(), c.expected);
+            EXPECT_EQ (destination.getFile().hasIdenticalContentTo (folder.getChildFile ("vantor_2.1.bin")), c.expected.isEmpty());
+        }
+
+        // The index and the reachability test go through the same requests.
+        const FetchWatch quick { { 500, 1000 } };
+        EXPECT_FALSE (isServerReachable (juce::URL (silent.url ("firmware.xml")), quick));
+        EXPECT_FALSE (isServerReachable (juce::URL (server.url ("to-plain-http/firmware.xml")), quick));
+        EXPECT_TRUE (isServerReachable (juce::URL (server.url ("to-here/firmware.xml")), quick));
+
+        FirmwareServerSetting setting (silent.url (""));
+        juce::ValueTree list ("firmwares");
+        EXPECT_EQ (fetchFirmwareIndex (vantorProduct, list, quick).getErrorMessage(), unavailable);
     }
 
     folder.deleteRecursively();

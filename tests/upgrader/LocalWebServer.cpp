@@ -39,6 +39,10 @@ LocalWebServer::LocalWebServer (Kind serverKind, const juce::File& folderToServe
     {
         command = { "python3", "-u", "-m", "http.server", "--bind", "127.0.0.1", juce::String (port), "--directory", folder.getFullPathName() };
     }
+    else if (kind == Kind::misbehaving || kind == Kind::silent)
+    {
+        command = { "python3", "-u", KEYLOOM_MISBEHAVING_SERVER, kind == Kind::silent ? "silent" : "files", juce::String (port), folder.getFullPathName() };
+    }
     else
     {
         // s_server -WWW serves files relative to its working folder.
@@ -60,7 +64,7 @@ LocalWebServer::LocalWebServer (Kind serverKind, const juce::File& folderToServe
 
 juce::String LocalWebServer::url (const juce::String& path) const
 {
-    return (kind == Kind::http ? "http" : "https") + juce::String ("://127.0.0.1:") + juce::String (port) + "/" + path;
+    return (kind == Kind::httpsSelfSigned ? "https" : "http") + juce::String ("://127.0.0.1:") + juce::String (port) + "/" + path;
 }
 
 int LocalWebServer::countRequests (const juce::String& methodAndPath) const

@@ -4,14 +4,16 @@
 
 // A web server on 127.0.0.1 over a folder of files, started by a test and killed at its end:
 // Python's http.server for http, logging every request, or openssl s_server for https with a
-// self-signed certificate that no one trusts.
+// self-signed certificate that no one trusts; or one that misbehaves (misbehaving_server.py).
 class LocalWebServer
 {
 public:
     enum class Kind
     {
         http,
-        httpsSelfSigned
+        httpsSelfSigned,
+        misbehaving, // http, with paths that stall and redirect
+        silent // accepts connections and never answers
     };
 
     // Starts the server and waits until it accepts connections; isAnswering tells whether it did.

@@ -143,3 +143,28 @@ TEST_F (UpgradeDeviceChooser, LaysOutTheBoxAndButtons)
     EXPECT_EQ (chooser.getOkButton().getButtonText(), "OK");
 }
 } // namespace corvane::test
+
+namespace corvane::test
+{
+// The list can change between the tries: the entry preselected is the one the box shows for the
+// port found, not the entry at the port's place in a newer list.
+TEST_F (UpgradeDeviceChooser, PreselectsFromTheListTheBoxShows)
+{
+    auto surel = makeUnit (UnitModel::surel);
+    auto keyboard = bus.createOutput ("USB Keyboard", {});
+    std::unique_ptr<keyloom::VirtualMidiOutput> upgradePort;
+
+    // During the pause after the first try the keyboard goes and a unit in upgrade mode comes.
+    clock.scheduler() (10, [&]
+                       {
+                           keyboard.reset();
+                           upgradePort = bus.createOutput (upgradePortText, {}); });
+
+    DeviceSelectComponent chooser (vantorProduct, upgradePortText, environment);
+
+    EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
+    EXPECT_EQ (chooser.getPortBox().getText(), upgradeDisplayName);
+    EXPECT_EQ (chooser.getSelectedName(), upgradeDisplayName);
+    EXPECT_TRUE (chooser.isSelectionAcceptable());
+}
+} // namespace corvane::test

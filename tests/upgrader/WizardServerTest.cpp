@@ -10,6 +10,23 @@ namespace corvane::test
 {
 namespace
 {
+    /** Notes each text a label shows while the message loop runs. */
+    struct StatusWatch final : private juce::Timer
+    {
+        explicit StatusWatch (juce::Label& labelToWatch)
+            : label (labelToWatch)
+        {
+            startTimer (20);
+        }
+
+        ~StatusWatch() override { stopTimer(); }
+
+        void timerCallback() override { seen.addIfNotAlreadyThere (label.getText()); }
+
+        juce::Label& label;
+        juce::StringArray seen;
+    };
+
     struct WizardWithServer : public WizardTest
     {
         void SetUp() override
@@ -31,6 +48,12 @@ namespace
             setting.reset();
             server.reset();
             WizardTest::TearDown();
+        }
+
+        void useServer (const juce::String& base)
+        {
+            setting.reset(); // restores the variable before it is set again
+            setting = std::make_unique<FirmwareServerSetting> (base);
         }
 
         void serveIndex (const juce::String& entries)
@@ -103,9 +126,9 @@ TEST_F (WizardWithServer, WhatTheUserSeesWhenTheServerHasNoImage)
         { "no index", {}, 1, {}, {}, 1 },
         { "entries only for the Surel", entry ("161", "3.0", "surel_3.0.bin"), 1, {}, {}, 1 },
         { "version dialog cancelled", entry ("156", "2.1", "v21/vantor_2.1.bin"), 0, { "Firmware Version" }, {}, 0 },
-        { "the file is missing", entry ("156", "2.2", "v22/vantor_2.2.bin"), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
-        { "a digest that does not match", entry ("156", "2.1", "v21/vantor_2.1.bin", juce::String::repeatedString ("ab", 32)), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
-        { "another product's file", entry ("156", "2.1", "v21/vantor_2.1.bin/../surel_2.1.bin"), 1, { "Firmware Version" }, "Could not download firmware file", 0 },
+        { "the file is missing", entry ("156", "2.2", "v22/vantor_2.2.bin"), 1, { "Firmware Version" }, "Could not download firmware file\nthe server answered with status 404", 0 },
+        { "a digest that does not match", entry ("156", "2.1", "v21/vantor_2.1.bin", juce::String::repeatedString ("ab", 32)), 1, { "Firmware Version" }, "Could not download firmware file\nthe file does not match the index's SHA-256", 0 },
+        { "another product's file", entry ("156", "2.1", "v21/vantor_2.1.bin/../surel_2.1.bin"), 1, { "Firmware Version" }, "Could not download firmware file\n\"surel_2.1.bin\" is not a firmware file of Vantor", 0 },
     };
 
     for (const auto& c : cases)
@@ -137,4 +160,94 @@ TEST_F (WizardWithServer, WhatTheUserSeesWhenTheServerHasNoImage)
         EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
     }
 }
+// A server that holds a request up: the wait says what it is, ends within its limits or on Escape
+// or the close button, and ends as a failed download does, the temporary file deleted.
+TEST_F (WizardWithServer, AStalledDownloadEndsWithItsReason)
+{
+    LocalWebServer stalling (LocalWebServer::Kind::misbehaving, files);
+    ASSERT_TRUE (stalling.isAnswering()) << stalling.describe();
+    serveIndex (entry ("156", "2.1", "stall/vantor_2.1.bin"));
+    useServer (stalling.url (""));
+
+    const struct
+    {
+        const char* name;
+        ServerLimits limits;
+        std::function<void (FirmwareUpgradeComponent&)> meanwhile; // 1.5 s into the step
+        juce::String reason;
+    } cases[] = {
+        { "no data within the limit", { 2000, 60000 }, [] (FirmwareUpgradeComponent&) {}, "timed out: no data for 2 s" },
+        { "Escape", {}, [] (FirmwareUpgradeComponent& wizard)
+          { pressKey (wizard, juce::KeyPress::escapeKey); },
+          "cancelled" },
+        { "the close button", {}, [] (FirmwareUpgradeComponent& wizard)
+          { wizard.userTriedToCloseWindow(); },
+          "cancelled" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        environment.serverLimits = c.limits;
+        auto wizard = makeWizard (vantorProduct, true);
+        ScriptedPrompts answers;
+        answers.dialogAnswers.push_back (chooseVersion (1));
+        wizard->setStep (2);
+
+        StatusWatch statuses (wizard->getStatusLabel());
+        juce::Timer::callAfterDelay (1500, [&]
+                                     { c.meanwhile (*wizard); });
+
+        press (*wizard, 3);
+
+        EXPECT_TRUE (statuses.seen.contains (juce::String (juce::CharPointer_UTF8 ("Downloading\xe2\x80\xa6 25 %")))) << statuses.seen.joinIntoString ("|");
+        EXPECT_EQ (answers.messages(), juce::StringArray ("Could not download firmware file\n" + c.reason));
+        EXPECT_EQ (wizard->getCurrentStep(), 2);
+        EXPECT_EQ (enabledButtons (*wizard), std::vector<bool> ({ true, true, true, true, false }));
+        EXPECT_FALSE (wizard->getFirmwareFile().exists()) << "the download's temporary file is deleted";
+        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+    }
+}
+
+// When the server gives no list, the local file is asked for and the status line says why.
+TEST_F (WizardWithServer, TheStatusLineSaysWhyTheFileIsAskedFor)
+{
+    LocalWebServer silent (LocalWebServer::Kind::silent, files);
+    LocalWebServer redirecting (LocalWebServer::Kind::misbehaving, files);
+    ASSERT_TRUE (silent.isAnswering()) << silent.describe();
+    ASSERT_TRUE (redirecting.isAnswering()) << redirecting.describe();
+    serveIndex (entry ("161", "3.0", "surel_3.0.bin"));
+
+    const std::pair<juce::String, const char*> cases[] = {
+        { silent.url (""), "The firmware server did not answer; choose a firmware file." },
+        { redirecting.url ("to-plain-http/"), "The firmware server did not answer; choose a firmware file." },
+        { server->url (""), "The firmware server offers no firmware for this unit; choose a firmware file." },
+    };
+
+    for (const auto& [base, reason] : cases)
+    {
+        SCOPED_TRACE (base);
+        useServer (base);
+        auto wizard = makeWizard (vantorProduct, true);
+        ScriptedPrompts answers;
+        wizard->setStep (2);
+
+        press (*wizard, 3);
+
+        EXPECT_EQ (answers.fileChooserOpenings, 1);
+        EXPECT_TRUE (answers.boxes.empty());
+        EXPECT_EQ (wizard->getStatusLabel().getText(), reason);
+    }
+
+    // The silent server takes seconds to give up on; meanwhile the status line says what runs.
+    useServer (silent.url (""));
+    auto wizard = makeWizard (vantorProduct, true);
+    wizard->setStep (2);
+    StatusWatch statuses (wizard->getStatusLabel());
+
+    press (*wizard, 3);
+
+    EXPECT_TRUE (statuses.seen.contains (juce::String (juce::CharPointer_UTF8 ("Contacting the firmware server\xe2\x80\xa6")))) << statuses.seen.joinIntoString ("|");
+}
+
 } // namespace corvane::test

@@ -1,5 +1,8 @@
 #include "WizardTestSupport.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <juce_cryptography/juce_cryptography.h>
 
 namespace corvane::test
@@ -481,5 +484,94 @@ TEST_F (Wizard, AutoRepeatUpgradesTwentyTimesThenResetsTheCounter)
     EXPECT_EQ (titlesAtConnect[2], "Firmware Upgrade[1/20]");
     EXPECT_EQ (titlesAtConnect[39], "Firmware Upgrade[19/20]: Vantor");
     ASSERT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+}
+} // namespace corvane::test
+
+namespace corvane::test
+{
+// A "firmware file" may be anything with a fitting name; only a regular file of a size that can be
+// flashed is loaded, and it is read without waiting for a writer or filling the memory.
+TEST_F (Wizard, LoadFileRefusesWhatIsNoImageAndSaysWhy)
+{
+    const auto dir = folder.getFile().getChildFile ("vantor_dir.bin");
+    ASSERT_TRUE (dir.createDirectory());
+    const auto pipe = folder.getFile().getChildFile ("vantor_pipe.bin");
+    ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
+    const auto zero = folder.getFile().getChildFile ("vantor_zero.bin");
+    ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
+
+    const std::pair<juce::File, juce::String> cases[] = {
+        { dir, "vantor_dir.bin is a folder" },
+        { writeFirmware ("vantor_small.bin", 100), "vantor_small.bin has 100 bytes; an image has at least 512 and fewer than 2097152" },
+        { pipe, "vantor_pipe.bin is not a regular file" },
+        { zero, "vantor_zero.bin is not a regular file" },
+    };
+
+    for (const auto& [file, reason] : cases)
+    {
+        SCOPED_TRACE (file.getFileName());
+        auto wizard = makeWizard();
+        ScriptedPrompts answers;
+        answers.fileToChoose = file;
+        wizard->setStep (2);
+
+        press (*wizard, 3);
+
+        EXPECT_EQ (answers.messages(), juce::StringArray ("Firmware exception!\n" + reason));
+        ASSERT_EQ (answers.boxes.size(), 1u);
+        EXPECT_EQ (answers.boxes[0].title, "Load File");
+        EXPECT_EQ (wizard->getCurrentStep(), 2);
+        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+    }
+}
+
+// The product can change with a second Connect; the file must fit the unit connected now.
+TEST_F (Wizard, LoadFileChecksTheProductConnectedNow)
+{
+    auto wizard = makeWizard (vantorProduct);
+    wizard->setProduct (vantorProduct);
+    wizard->setStep (2);
+    press (*wizard, 3); // the chooser is cancelled; the handler now exists
+
+    wizard->setProduct (surelProduct);
+    wizard->setStep (2);
+    prompts.fileToChoose = writeFirmware ("surel_v1.bin", 1024);
+    press (*wizard, 3);
+
+    EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
+    EXPECT_EQ (wizard->getCurrentStep(), 3);
+    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1024);
+    EXPECT_EQ (wizard->getHandler()->getProduct(), surelProduct);
+
+    prompts.fileToChoose = writeFirmware ("vantor_v1.bin", 1024);
+    wizard->setStep (2);
+    press (*wizard, 3);
+    EXPECT_EQ (prompts.messages(), juce::StringArray ("Not the matching firmware!"));
+}
+
+// Closing releases the units while the message loop runs; a click meanwhile starts nothing.
+TEST_F (Wizard, NothingStartsWhileTheWizardCloses)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto wizard = makeWizard();
+    ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
+    auto* closingWizard = wizard.get();
+    std::vector<bool> enabledWhileClosing;
+
+    clock.scheduler() (5, [&]
+                       {
+                           for (int step = 0; step < FirmwareUpgradeComponent::stepCount; ++step)
+                           {
+                               enabledWhileClosing.push_back (closingWizard->getStepButton (step).isEnabled());
+                               press (*closingWizard, step);
+                           } });
+
+    wizard.reset();
+
+    EXPECT_EQ (enabledWhileClosing, Buttons (5, false));
+    EXPECT_TRUE (prompts.dialogTitles.isEmpty()) << prompts.dialogTitles.joinIntoString ("|");
+    EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
+    EXPECT_EQ (prompts.fileChooserOpenings, 0);
+    EXPECT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
 }
 } // namespace corvane::test
