@@ -10,6 +10,7 @@
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
+#include "Terminal.h"
 #include "TerminalLines.h"
 #include "UnitMonitor.h"
 #include "UpgradeMode.h"
@@ -21,7 +22,6 @@
 #include <functional>
 #include <iostream>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -413,7 +413,7 @@ int runFlash (const juce::ArgumentList& args)
     if (upgradePort.isEmpty())
         return failure ("No port of a unit in firmware-upgrade mode is listed");
 
-    FlashProgress progress (product, std::cout, isatty (STDOUT_FILENO) != 0);
+    FlashProgress progress (product, std::cout, keyloom::terminal::standardOutputIsTerminal());
     corvane::FirmwareUpgradeComponent::MidiInputHandler handler (progress);
     handler.openDevices (upgradePort);
 

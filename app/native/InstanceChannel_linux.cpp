@@ -1,6 +1,7 @@
-#include "InstanceChannel.h"
+#include "InstanceChannel_linux.h"
 
-#include "AppInfo.h"
+#include "../AppInfo.h"
+#include "InstanceChannelCommon.h"
 
 #include <cerrno>
 #include <cstring>
@@ -12,17 +13,10 @@
 #include <unistd.h>
 #include <utility>
 
+using namespace InstanceChannel;
+
 namespace
 {
-// Opens every handover, so that a bare connection (such as a liveness probe) delivers nothing.
-constexpr char handoverPrefix[] = "Keyloom command line\n";
-constexpr size_t handoverPrefixLength = sizeof (handoverPrefix) - 1;
-constexpr size_t maxMessageBytes = 64 * 1024;
-constexpr char receipt = 'k';
-
-constexpr int pollSliceMs = 100;
-constexpr int serveTimeoutMs = 1000;
-constexpr int connectRetryMs = 50;
 
 class Socket
 {
@@ -94,12 +88,6 @@ bool isPrivateDirectory (const juce::String& path)
            && S_ISDIR (info.st_mode)
            && info.st_uid == ::geteuid()
            && (info.st_mode & 077) == 0;
-}
-
-int millisecondsUntil (juce::uint32 deadline)
-{
-    const auto now = juce::Time::getMillisecondCounter();
-    return deadline > now ? (int) (deadline - now) : 0;
 }
 
 bool waitReadable (int fd, int timeoutMs)
@@ -200,26 +188,30 @@ juce::Result InstanceChannel::findSocketFile (const juce::String& runtimeDir,
     return juce::Result::ok();
 }
 
-juce::Result InstanceChannel::findDefaultSocketFile (juce::File& socketFile)
+juce::Result InstanceChannel::findDefaultAddress (juce::String& address)
 {
-    return findSocketFile (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}),
-                           juce::File ("/tmp"),
-                           socketFile);
+    juce::File socketFile;
+    const auto result = findSocketFile (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}),
+                                        juce::File ("/tmp"),
+                                        socketFile);
+    address = socketFile.getFullPathName();
+    return result;
 }
 
-juce::Result InstanceChannel::handOver (const juce::File& socketFile, const juce::String& commandLine, int timeoutMs)
+juce::Result InstanceChannel::handOver (const juce::String& socketPath, const juce::String& commandLine, int timeoutMs)
 {
+    const juce::File socketFile (socketPath);
     sockaddr_un address;
 
     if (! makeAddress (socketFile, address))
         return pathTooLong (socketFile);
 
-    const auto message = handoverPrefix + commandLine.toStdString();
+    std::string message;
 
-    if (message.size() > maxMessageBytes)
-        return juce::Result::fail ("The command line is too long to hand over");
+    if (auto framed = frame (commandLine, message); framed.failed())
+        return framed;
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMs);
+    const auto deadline = deadlineIn (timeoutMs);
 
     for (;;)
     {
@@ -243,14 +235,43 @@ juce::Result InstanceChannel::handOver (const juce::File& socketFile, const juce
     }
 }
 
-InstanceListener::InstanceListener (const juce::File& file, Receiver receiverToUse)
-    : juce::Thread ("Keyloom instance listener")
-    , socketFile (file)
-    , receiver (std::make_shared<Receiver> (std::move (receiverToUse)))
+// Listens on a thread of its own, in slices, so that it can be stopped.
+class InstanceListener::Native : private juce::Thread
+{
+public:
+    Native (const juce::File& file, Receiver receiverToUse)
+        : juce::Thread ("Keyloom instance listener")
+        , socketFile (file)
+        , receiver (std::make_shared<Receiver> (std::move (receiverToUse)))
+    {
+    }
+
+    ~Native() override;
+
+    juce::Result start();
+
+private:
+    void run() override;
+    void serve (int client);
+
+    const juce::File socketFile;
+    std::shared_ptr<Receiver> receiver;
+    int listenFd = -1;
+    juce::uint64 boundDevice = 0, boundInode = 0;
+
+    JUCE_DECLARE_NON_COPYABLE (Native)
+};
+
+InstanceListener::InstanceListener (const juce::String& address, Receiver receiverToUse)
+    : native (std::make_unique<Native> (juce::File (address), std::move (receiverToUse)))
 {
 }
 
-InstanceListener::~InstanceListener()
+InstanceListener::~InstanceListener() = default;
+
+juce::Result InstanceListener::start() { return native->start(); }
+
+InstanceListener::Native::~Native()
 {
     stopThread (4 * pollSliceMs);
     receiver.reset();
@@ -268,7 +289,7 @@ InstanceListener::~InstanceListener()
         ::unlink (path.toRawUTF8());
 }
 
-juce::Result InstanceListener::start()
+juce::Result InstanceListener::Native::start()
 {
     jassert (listenFd < 0);
     sockaddr_un address;
@@ -311,7 +332,7 @@ juce::Result InstanceListener::start()
     return juce::Result::ok();
 }
 
-void InstanceListener::run()
+void InstanceListener::Native::run()
 {
     while (! threadShouldExit())
     {
@@ -325,7 +346,7 @@ void InstanceListener::run()
     }
 }
 
-void InstanceListener::serve (int client)
+void InstanceListener::Native::serve (int client)
 {
     ucred peer {};
     socklen_t peerSize = sizeof (peer);
@@ -334,7 +355,7 @@ void InstanceListener::serve (int client)
         return;
 
     std::string message;
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) serveTimeoutMs;
+    const auto deadline = deadlineIn (serveTimeoutMs);
 
     for (;;)
     {
@@ -364,22 +385,12 @@ void InstanceListener::serve (int client)
             return;
     }
 
-    if (message.compare (0, handoverPrefixLength, handoverPrefix) != 0)
+    const auto commandLine = unframe (message);
+
+    if (! commandLine.has_value())
         return;
 
-    const auto* text = message.data() + handoverPrefixLength;
-    const auto textSize = (int) (message.size() - handoverPrefixLength);
-
-    if (! juce::CharPointer_UTF8::isValidString (text, textSize))
-        return;
-
-    const auto commandLine = juce::String::fromUTF8 (text, textSize);
-    const std::weak_ptr<Receiver> target = receiver;
-
-    juce::MessageManager::callAsync ([target, commandLine]
-                                     {
-                                         if (auto deliver = target.lock())
-                                             (*deliver) (commandLine); });
+    deliver (receiver, *commandLine);
 
     // Confirmed once queued, so that whatever the sender does next comes after it.
     sendAll (client, &receipt, 1);
