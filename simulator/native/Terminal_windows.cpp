@@ -57,7 +57,8 @@ namespace
         return 0;
     }
 
-    // A pipe has no wait of its own for data: it is looked at until the time is up.
+    // A pipe has no wait of its own for data: it is looked at until the time is up. A pipe that
+    // cannot be looked at (Wine's stand-in for a Unix pipe) is read as a file is, waiting.
     int readPipe (HANDLE handle, char* buffer, int size, DWORD timeoutMs)
     {
         const auto deadline = ::GetTickCount64() + timeoutMs;
@@ -67,7 +68,7 @@ namespace
             DWORD available = 0;
 
             if (! ::PeekNamedPipe (handle, nullptr, 0, nullptr, &available, nullptr))
-                return -1;
+                return ::GetLastError() == ERROR_NOT_SUPPORTED ? readSome (handle, buffer, size) : -1;
 
             if (available > 0)
                 return readSome (handle, buffer, std::min (size, (int) available));

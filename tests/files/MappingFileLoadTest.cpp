@@ -144,7 +144,7 @@ TEST_F (MappingFileLoad, OnlyARegularFileOfAtMost1MiBIsRead)
 #if JUCE_WINDOWS
         { "console device", fileNamed ("CON"), "is not a regular file" },
         { "device name with an extension", fileNamed ("nul.keyloom"), "is not a regular file" },
-        { "device path", juce::File ("\\\\.\\CONIN$"), "is not a regular file" },
+        { "console input device", juce::File ("\\\\.\\CONIN$"), "is not a regular file" },
         { "held without sharing", held, "is open in another program; close it there and try again" },
 #else
         { "endless device", juce::File ("/dev/zero"), "is not a regular file" },

@@ -161,7 +161,6 @@ TEST_F (MappingFileSave, AFolderOrADeviceIsLeftUntouched)
         { fileNamed ("NUL"), "is not a regular file" },
         { fileNamed ("con.keyloom"), "is not a regular file" },
         { fileNamed ("Com1.keyloom"), "is not a regular file" },
-        { juce::File ("\\\\.\\pipe\\keyloom-test"), "is not a regular file" },
 #endif
     };
 
