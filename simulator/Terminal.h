@@ -1,7 +1,13 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 namespace keyloom::terminal
 {
+/** The arguments the program was started with, after its own name, whatever characters they
+    hold (Windows hands main() only what the local code page can spell). */
+juce::StringArray commandLineArguments (int argc, char* argv[]);
+
 /** True when standard output goes to a terminal rather than to a file or a pipe, so that a line
     may be redrawn in place. */
 bool standardOutputIsTerminal();

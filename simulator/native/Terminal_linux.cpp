@@ -6,6 +6,16 @@
 
 namespace keyloom::terminal
 {
+juce::StringArray commandLineArguments (int argc, char* argv[])
+{
+    juce::StringArray arguments;
+
+    for (int i = 1; i < argc; ++i)
+        arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    return arguments;
+}
+
 bool standardOutputIsTerminal() { return ::isatty (STDOUT_FILENO) != 0; }
 
 int readStandardInput (char* buffer, int size, int timeoutMs)

@@ -4,6 +4,8 @@
 #include <vector>
 #include <windows.h>
 
+#include <shellapi.h>
+
 namespace keyloom::terminal
 {
 namespace
@@ -80,6 +82,22 @@ namespace
         }
     }
 } // namespace
+
+juce::StringArray commandLineArguments (int, char*[])
+{
+    juce::StringArray arguments;
+    int count = 0;
+
+    if (auto* wide = ::CommandLineToArgvW (::GetCommandLineW(), &count))
+    {
+        for (int i = 1; i < count; ++i)
+            arguments.add (juce::String (wide[i]));
+
+        ::LocalFree (wide);
+    }
+
+    return arguments;
+}
 
 bool standardOutputIsTerminal() { return isConsole (::GetStdHandle (STD_OUTPUT_HANDLE)); }
 
