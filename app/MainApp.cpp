@@ -82,16 +82,21 @@ void MainApp::shutdown()
     simulatedUnits.clear();
 }
 
+// Where JUCE delivers a later start's command line itself (not on every system), it comes as it
+// was typed, relative to a folder this instance does not know; the channel of our own carries the
+// file already found, so JUCE's copy is left out rather than opening the file twice.
+void MainApp::anotherInstanceStarted (const juce::String&) {}
+
 // What a later start hands over is the absolute path of the mapping file it names, or nothing;
 // the text is only ever a file to load.
-void MainApp::anotherInstanceStarted (const juce::String& handedOver)
+void MainApp::openHandedOver (const juce::String& handedOver)
 {
     if (mainWindow == nullptr)
         return;
 
     mainWindow->toFront (true);
 
-    if (handedOver.startsWithChar ('/'))
+    if (juce::File::isAbsolutePath (handedOver))
         mainWindow->openHandedOver (juce::File (handedOver));
 }
 
@@ -99,18 +104,18 @@ void MainApp::systemRequestedQuit() { quit(); }
 void MainApp::memoryWarningReceived() {}
 bool MainApp::backButtonPressed() { return false; }
 
-// JUCE hands a second start's command line over by a broadcast that does nothing on Linux, so the
-// running instance listens on a channel of its own. Without it the program still runs.
+// JUCE's own handover of a second start's command line does not reach the running instance on
+// every system, so it listens on a channel of its own. Without it the program still runs.
 void MainApp::listenForLaterStarts()
 {
-    juce::File socketFile;
-    auto result = InstanceChannel::findDefaultSocketFile (socketFile);
+    juce::String address;
+    auto result = InstanceChannel::findDefaultAddress (address);
 
     if (result.wasOk())
     {
-        instanceListener = std::make_unique<InstanceListener> (socketFile,
-                                                               [this] (const juce::String& commandLine)
-                                                               { anotherInstanceStarted (commandLine); });
+        instanceListener = std::make_unique<InstanceListener> (address,
+                                                               [this] (const juce::String& handedOver)
+                                                               { openHandedOver (handedOver); });
         result = instanceListener->start();
     }
 
@@ -157,13 +162,13 @@ juce::Result MainApp::attachSimulatedUnits()
 
 void MainApp::handOverToRunningInstance()
 {
-    juce::File socketFile;
-    auto result = InstanceChannel::findDefaultSocketFile (socketFile);
+    juce::String address;
+    auto result = InstanceChannel::findDefaultAddress (address);
 
     if (result.wasOk())
     {
         const auto file = mappingFileNamedAtStart();
-        result = InstanceChannel::handOver (socketFile, file != juce::File() ? file.getFullPathName() : juce::String(), handOverTimeoutMs);
+        result = InstanceChannel::handOver (address, file != juce::File() ? file.getFullPathName() : juce::String(), handOverTimeoutMs);
     }
 
     if (result.failed())

@@ -35,6 +35,7 @@ public:
 
 private:
     void listenForLaterStarts();
+    void openHandedOver (const juce::String& handedOver);
     void handOverToRunningInstance();
     juce::Result attachSimulatedUnits();
 

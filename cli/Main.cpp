@@ -1,5 +1,6 @@
 #include "AppInfo.h"
 #include "SystemMidi.h"
+#include "Terminal.h"
 #include "Verbs.h"
 
 #include <juce_events/juce_events.h>
@@ -56,7 +57,7 @@ int main (int argc, char* argv[])
                       {},
                       verb (runMonitor) });
 
-    const juce::ArgumentList args (argc, argv);
+    const juce::ArgumentList args (argv[0], keyloom::terminal::commandLineArguments (argc, argv));
 
     if (args.size() == 0)
         return usageError ("No command given");

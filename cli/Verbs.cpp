@@ -11,6 +11,7 @@
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
+#include "Terminal.h"
 #include "TerminalLines.h"
 #include "UnattendedFlash.h"
 #include "UnitMonitor.h"
@@ -23,7 +24,6 @@
 #include <iostream>
 #include <optional>
 #include <thread>
-#include <unistd.h>
 
 namespace
 {
@@ -419,7 +419,7 @@ int runFlash (const juce::ArgumentList& args)
 
     std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
-    FlashProgress progress (product, std::cout, isatty (STDOUT_FILENO) != 0);
+    FlashProgress progress (product, std::cout, keyloom::terminal::standardOutputIsTerminal());
     const InterruptCatcher interrupt;
     const corvane::UnattendedFlash tool { [&progress] (const juce::String& line)
                                           {

@@ -20,23 +20,37 @@ set (keyloom_juce_modules
 target_link_libraries (keyloom_juce
     PRIVATE
         ${keyloom_juce_modules}
-        juce::juce_recommended_config_flags
-    PUBLIC
-        juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+        juce::juce_recommended_config_flags)
 
-# These decide what the JUCE headers declare, so every user must see the same values. libcurl is
-# opened when a download first needs it, so that starting the editor does not load it and the
-# TLS libraries behind it.
+# These decide what the JUCE headers declare, so every user must see the same values.
 target_compile_definitions (keyloom_juce
     PUBLIC
         JUCE_STANDALONE_APPLICATION=1
         JUCE_MODAL_LOOPS_PERMITTED=1
         JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_USE_CURL=1
-        JUCE_LOAD_CURL_SYMBOLS_LAZILY=1
         JUCE_WEB_BROWSER=0
         JUCE_GLOBAL_MODULE_SETTINGS_INCLUDED=1
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+if (WIN32)
+    # Debian's JUCE leaves out its own copies of zlib, libpng and libjpeg; for Windows they are
+    # built from Debian's sources by scripts/build-windows. Downloads go through WinINet.
+    find_package (ZLIB REQUIRED)
+    find_package (PNG REQUIRED)
+    find_package (JPEG REQUIRED)
+    target_link_libraries (keyloom_juce
+        PUBLIC
+            PNG::PNG JPEG::JPEG ZLIB::ZLIB
+            ws2_32 winmm ole32 oleaut32 uuid shlwapi version wininet imm32 comdlg32 shell32
+            user32 gdi32 advapi32 rpcrt4 setupapi winhttp comctl32 dwmapi)
+    # Windows 7 and later.
+    target_compile_definitions (keyloom_juce PUBLIC _WIN32_WINNT=0x0601 WINVER=0x0601)
+else()
+    # libcurl is opened when a download first needs it, so that starting the editor does not load
+    # it and the TLS libraries behind it.
+    target_link_libraries (keyloom_juce PUBLIC juce::pkgconfig_JUCE_IMG_LINUX_DEPS)
+    target_compile_definitions (keyloom_juce PUBLIC JUCE_USE_CURL=1 JUCE_LOAD_CURL_SYMBOLS_LAZILY=1)
+endif()
 
 foreach (module IN LISTS keyloom_juce_modules)
     target_include_directories (keyloom_juce SYSTEM INTERFACE

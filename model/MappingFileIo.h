@@ -27,8 +27,9 @@ juce::Result read (const juce::File& file, juce::MemoryBlock& bytes, size_t larg
 juce::Result checkReplaceable (const juce::File& file);
 
 // Replaces the content of a regular file, or creates it, through a temporary file next to it, so
-// that a failed write leaves the old content. A symbolic link is followed and its target written;
-// a replaced file keeps its permission bits. A folder or any other kind of file is left untouched.
+// that a failed write, a file marked read-only or one another program holds open leaves the old
+// content. A symbolic link is followed and its target written; a replaced file keeps its
+// permissions. A folder, a device or any other kind of file is left untouched.
 juce::Result replace (const juce::File& file, const juce::MemoryBlock& bytes);
 
 // True when both name one existing file, once links are followed.

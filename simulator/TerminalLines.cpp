@@ -1,7 +1,6 @@
 #include "TerminalLines.h"
 
-#include <poll.h>
-#include <unistd.h>
+#include "Terminal.h"
 
 namespace keyloom
 {
@@ -23,22 +22,20 @@ TerminalLines::~TerminalLines()
     stopThread (2 * pollMs + 1000);
 }
 
-// Polls rather than blocks, so the thread can be stopped while nobody types.
+// Waits in short slices rather than blocks, so the thread can be stopped while nobody types.
 void TerminalLines::run()
 {
     std::string pending;
 
     while (! threadShouldExit())
     {
-        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        char buffer[256];
+        const auto got = terminal::readStandardInput (buffer, (int) sizeof (buffer), pollMs);
 
-        if (poll (&input, 1, pollMs) <= 0)
+        if (got == 0)
             continue;
 
-        char buffer[256];
-        const auto got = read (STDIN_FILENO, buffer, sizeof (buffer));
-
-        if (got <= 0)
+        if (got < 0)
             break;
 
         pending.append (buffer, (size_t) got);

@@ -14,21 +14,25 @@ public:
         if (auto* old = std::getenv (name))
             previous = old;
 
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
+        put (name, value);
     }
 
-    ~ScopedEnvironmentVariable()
-    {
-        if (previous.has_value())
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
-    }
+    ~ScopedEnvironmentVariable() { put (name, previous.has_value() ? previous->c_str() : nullptr); }
 
 private:
+    // Clears the variable for nullptr. Windows has no empty variables: an empty value clears it too.
+    static void put (const char* variable, const char* value)
+    {
+#if defined(_WIN32)
+        _putenv_s (variable, value != nullptr ? value : "");
+#else
+        if (value != nullptr)
+            setenv (variable, value, 1);
+        else
+            unsetenv (variable);
+#endif
+    }
+
     const char* name;
     std::optional<std::string> previous;
 };

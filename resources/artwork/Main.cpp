@@ -1,6 +1,7 @@
 #include "Artwork.h"
 
 #include <iostream>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -32,6 +33,84 @@ juce::Image shrunk (juce::Image image, int size)
     return image.getWidth() == size ? image : image.rescaled (size, size, juce::Graphics::highResamplingQuality);
 }
 
+// The sizes in the Windows icon file: the shell's small and large icons, the taskbar's, and the
+// biggest views of Explorer.
+constexpr int windowsIconSizes[] = { 16, 20, 24, 32, 40, 48, 64, 256 };
+
+// A Windows icon file holds each size as an uncompressed 32-bit bitmap, which every reader of the
+// format takes; only the 256-pixel one is a PNG, as the format allows, to keep the file small.
+juce::MemoryBlock windowsIcon (const juce::Image& icon)
+{
+    juce::MemoryOutputStream header, images;
+    const auto count = (int) std::size (windowsIconSizes);
+    header.writeShort (0);
+    header.writeShort (1); // an icon, not a cursor
+    header.writeShort ((short) count);
+    const int firstImageOffset = 6 + 16 * count;
+
+    for (const auto size : windowsIconSizes)
+    {
+        const auto image = shrunk (icon, size).convertedToFormat (juce::Image::ARGB);
+        const auto start = images.getPosition();
+
+        if (size == 256)
+        {
+            juce::PNGImageFormat().writeImageToStream (image, images);
+        }
+        else
+        {
+            const int maskRowBytes = ((size + 31) / 32) * 4;
+            images.writeInt (40); // BITMAPINFOHEADER: the height counts the colour rows and the mask's
+            images.writeInt (size);
+            images.writeInt (size * 2);
+            images.writeShort (1);
+            images.writeShort (32);
+            images.writeInt (0);
+            images.writeInt (size * size * 4 + size * maskRowBytes);
+            images.writeInt (0);
+            images.writeInt (0);
+            images.writeInt (0);
+            images.writeInt (0);
+
+            // Rows bottom up, BGRA, not premultiplied; the AND mask stays clear, alpha decides.
+            for (int y = size; --y >= 0;)
+                for (int x = 0; x < size; ++x)
+                {
+                    const auto colour = image.getPixelAt (x, y);
+                    images.writeByte ((char) colour.getBlue());
+                    images.writeByte ((char) colour.getGreen());
+                    images.writeByte ((char) colour.getRed());
+                    images.writeByte ((char) colour.getAlpha());
+                }
+
+            images.writeRepeatedByte (0, (size_t) (size * maskRowBytes));
+        }
+
+        header.writeByte ((char) (size & 0xff)); // 0 means 256
+        header.writeByte ((char) (size & 0xff));
+        header.writeByte (0);
+        header.writeByte (0);
+        header.writeShort (1);
+        header.writeShort (32);
+        header.writeInt ((int) (images.getPosition() - start));
+        header.writeInt (firstImageOffset + (int) start);
+    }
+
+    header << images.getMemoryBlock();
+    return header.getMemoryBlock();
+}
+
+bool writeWindowsIcon (const juce::Image& icon, const juce::File& file)
+{
+    const auto data = windowsIcon (icon);
+
+    if (file.replaceWithData (data.getData(), data.getSize()))
+        return true;
+
+    std::cerr << "keyloom-artwork: cannot write " << file.getFullPathName() << "\n";
+    return false;
+}
+
 // The icon as the hicolor theme lays it out: SIZExSIZE/apps/keyloom.png below the folder.
 bool writeThemeIcons (const juce::File& folder)
 {
@@ -59,7 +138,7 @@ int main (int argc, char* argv[])
     if (args.size() != 1 || (overlay && themeIcons))
     {
         std::cerr << "usage: keyloom-artwork [--overlay | --theme-icons] OUTPUT_FOLDER\n"
-                     "Writes the editor's pictures; --overlay adds overlay.png, the master view as the editor\n"
+                     "Writes the editor's pictures and the Windows icon keyloom.ico; --overlay adds overlay.png, the master view as the editor\n"
                      "composes it, with every button and caption label outlined. --theme-icons writes only the\n"
                      "application icon in the sizes of the desktop's icon theme, as SIZExSIZE/apps/keyloom.png.\n";
         return 2;
@@ -94,5 +173,6 @@ int main (int argc, char* argv[])
     for (auto& [name, image] : pictures)
         ok = writePng (image, folder.getChildFile (name)) && ok;
 
+    ok = writeWindowsIcon (icon, folder.getChildFile ("keyloom.ico")) && ok;
     return ok ? 0 : 1;
 }

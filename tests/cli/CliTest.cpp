@@ -10,8 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+
+#if JUCE_WINDOWS
+#include <windows.h>
+#else
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -384,6 +389,12 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
     const auto folderOut = fileIn ("folder-out");
     ASSERT_TRUE (folderOut.createDirectory().wasOk());
 
+#if JUCE_WINDOWS
+    const juce::String endlessDevice = pathIn ("NUL"), inNoFolder = pathIn ("missing") + "\\logic";
+#else
+    const juce::String endlessDevice = "/dev/zero", inNoFolder = "/dev/null/logic";
+#endif
+
     const struct
     {
         juce::StringArray args;
@@ -394,16 +405,16 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
           "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    is not XML\n" },
         { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") },
           "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    no such file\n" },
-        { { "export", "--mapping", "/dev/zero", "--output", pathIn ("out") }, // read until memory ran out
-          "keyloom-cli: /dev/zero: Could not load mapping data\n    is not a regular file\n" },
+        { { "export", "--mapping", endlessDevice, "--output", pathIn ("out") }, // read until memory ran out
+          "keyloom-cli: " + endlessDevice + ": Could not load mapping data\n    is not a regular file\n" },
         { { "export", "--mapping", outOfRange.getFullPathName(), "--output", pathIn ("out") },
           "keyloom-cli: " + outOfRange.getFullPathName() + ": Could not load mapping data\n    control 5: \"chan\" 17 is outside 1..16\n" },
-        { { "factory", "--mode", "logic", "--output", "/dev/null/logic.keyloom" },
-          "keyloom-cli: /dev/null/logic.keyloom: Failed to write mapping file\n    is in a folder that does not exist\n" },
+        { { "factory", "--mode", "logic", "--output", inNoFolder + ".keyloom" },
+          "keyloom-cli: " + inNoFolder + ".keyloom: Failed to write mapping file\n    is in a folder that does not exist\n" },
         { { "factory", "--mode", "logic", "--output", folderOut.getFullPathName() },
           "keyloom-cli: " + folderOut.getFullPathName() + ": Failed to write mapping file\n    is a folder\n" },
-        { { "export", "--mode", "logic", "--output", "/dev/null/logic.bin" },
-          "keyloom-cli: /dev/null/logic.bin: Could not write the transfer bytes\n    is in a folder that does not exist\n" },
+        { { "export", "--mode", "logic", "--output", inNoFolder + ".bin" },
+          "keyloom-cli: " + inNoFolder + ".bin: Could not write the transfer bytes\n    is in a folder that does not exist\n" },
         { { "export", "--mode", "logic", "--output", folderOut.getFullPathName() },
           "keyloom-cli: " + folderOut.getFullPathName() + ": Could not write the transfer bytes\n    is a folder\n" },
     };
@@ -443,14 +454,21 @@ TEST_F (CliTest, ExportNeverWritesOverTheMappingItReads)
 {
     const auto mapping = editedMappingFile();
     const auto original = mapping.loadFileAsString();
+#if JUCE_WINDOWS
+    // Symbolic links need a privilege on Windows; a hard link does not.
+    ASSERT_TRUE (::CreateHardLinkW (pathIn ("hard.keyloom").toWideCharPointer(), mapping.getFullPathName().toWideCharPointer(), nullptr));
+#else
     ASSERT_EQ (::symlink ("edited.keyloom", pathIn ("link.keyloom").toRawUTF8()), 0);
     ASSERT_EQ (::link (mapping.getFullPathName().toRawUTF8(), pathIn ("hard.keyloom").toRawUTF8()), 0);
+#endif
 
     const std::pair<juce::String, juce::String> cases[] = {
         { mapping.getFullPathName(), mapping.getFullPathName() },
+#if ! JUCE_WINDOWS
         { mapping.getFullPathName(), pathIn ("link.keyloom") },
         { pathIn ("link.keyloom"), mapping.getFullPathName() },
-        { mapping.getFullPathName(), folder.getFullPathName() + "/./edited.keyloom" },
+#endif
+        { mapping.getFullPathName(), folder.getFullPathName() + juce::File::getSeparatorString() + "." + juce::File::getSeparatorString() + "edited.keyloom" },
         { mapping.getFullPathName(), pathIn ("hard.keyloom") },
     };
 
@@ -488,7 +506,11 @@ TEST_F (CliTest, TheAlsaLibraryPrintsNothingAndAMissingSequencerIsSaidOnce)
 
     const auto lines = juce::StringArray::fromLines (ports.out);
     const auto notes = std::count (lines.begin(), lines.end(), "(no ALSA MIDI sequencer on this machine: only simulated units' virtual ports are available)");
+#if JUCE_WINDOWS
+    EXPECT_EQ (notes, 0) << ports.out;
+#else
     EXPECT_EQ (notes, juce::File ("/dev/snd/seq").exists() ? 0 : 1) << ports.out;
+#endif
 }
 
 TEST_F (CliTest, PortsListsSimulatedUnitsWithTheirMarkAndProduct)

@@ -4,7 +4,12 @@
 #include <cstring>
 #include <future>
 #include <optional>
+
+#if JUCE_WINDOWS
+#include <windows.h>
+#else
 #include <sys/stat.h>
+#endif
 
 namespace
 {
@@ -121,14 +126,30 @@ TEST_F (MappingFileLoad, OnlyARegularFileOfAtMost1MiBIsRead)
     auto tooLarge = largest;
     tooLarge.append (" ", 1);
     const auto fifo = fileNamed ("pipe.keyloom");
+
+#if JUCE_WINDOWS
+    // A file another program opened without sharing it.
+    const auto held = writeMap ("held.keyloom", copyOfMap (ControlMode::Logic));
+    const auto heldHandle = ::CreateFileW (held.getFullPathName().toWideCharPointer(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE (heldHandle, INVALID_HANDLE_VALUE);
+    const std::unique_ptr<void, decltype (&::CloseHandle)> closer (heldHandle, &::CloseHandle);
+#else
     ASSERT_EQ (::mkfifo (fifo.getFullPathName().toRawUTF8(), 0600), 0);
+#endif
 
     const std::tuple<const char*, juce::File, const char*> cases[] = {
         { "missing", fileNamed ("missing.keyloom"), "no such file" },
         { "in a missing folder", fileNamed ("missing").getChildFile ("map.keyloom"), "no such file" },
         { "folder", settingsFile.folder, "is a folder" },
+#if JUCE_WINDOWS
+        { "console device", fileNamed ("CON"), "is not a regular file" },
+        { "device name with an extension", fileNamed ("nul.keyloom"), "is not a regular file" },
+        { "console input device", juce::File ("\\\\.\\CONIN$"), "is not a regular file" },
+        { "held without sharing", held, "is open in another program; close it there and try again" },
+#else
         { "endless device", juce::File ("/dev/zero"), "is not a regular file" },
         { "named pipe", fifo, "is not a regular file" },
+#endif
         { "1 MiB + 1 byte", writeBytes ("large.keyloom", tooLarge.getData(), tooLarge.getSize()), "is larger than 1 MiB" },
     };
 

@@ -2,10 +2,14 @@
 
 #include "BoundValues.h"
 
+#if JUCE_WINDOWS
+#include <windows.h>
+#else
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 namespace
 {
@@ -143,7 +147,83 @@ TEST_F (MappingFileSave, AFileInAFolderThatDoesNotExistIsNotWritten)
     EXPECT_FALSE (file.getParentDirectory().exists());
 }
 
-// Lets the process write files of at most a few bytes, as on a full disk.
+// Only a regular file is replaced: the save would otherwise delete a folder, or put a plain file
+// where a device stood.
+TEST_F (MappingFileSave, AFolderOrADeviceIsLeftUntouched)
+{
+    auto folder = fileNamed ("folder.keyloom");
+    ASSERT_TRUE (folder.createDirectory().wasOk());
+
+    const std::pair<juce::File, const char*> cases[] = {
+        { folder, "is a folder" },
+#if JUCE_WINDOWS
+        // Device names reach the device in any folder and with any extension.
+        { fileNamed ("NUL"), "is not a regular file" },
+        { fileNamed ("con.keyloom"), "is not a regular file" },
+        { fileNamed ("Com1.keyloom"), "is not a regular file" },
+#endif
+    };
+
+    for (auto& [file, reason] : cases)
+    {
+        SCOPED_TRACE (file.getFullPathName());
+        EXPECT_EQ (model->saveMapping (file).getErrorMessage(), juce::String ("Failed to write mapping file\n") + reason);
+    }
+
+    EXPECT_TRUE (folder.isDirectory() && folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0);
+    EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles), 0) << "nothing is left beside them";
+}
+
+// A file the user marked read-only, or one another program holds open so that it cannot be
+// replaced, keeps its content and no temporary file stays behind.
+TEST_F (MappingFileSave, AProtectedFileKeepsItsContent)
+{
+    const juce::String oldContent ("the mapping saved before");
+    auto readOnly = writeText ("read-only.keyloom", oldContent);
+    ASSERT_TRUE (readOnly.setReadOnly (true));
+
+    EXPECT_EQ (model->saveMapping (readOnly).getErrorMessage(), "Failed to write mapping file\nis read-only");
+    EXPECT_EQ (readOnly.loadFileAsString(), oldContent);
+    ASSERT_TRUE (readOnly.setReadOnly (false));
+
+#if JUCE_WINDOWS
+    auto held = writeText ("held.keyloom", oldContent);
+    {
+        // Open as an editor or a spreadsheet holds a file: shared for reading only.
+        const auto handle = ::CreateFileW (held.getFullPathName().toWideCharPointer(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE (handle, INVALID_HANDLE_VALUE);
+
+        const auto message = model->saveMapping (held).getErrorMessage();
+        ::CloseHandle (handle);
+
+        EXPECT_EQ (message, "Failed to write mapping file\nis open in another program; close it there and try again");
+        EXPECT_EQ (held.loadFileAsString(), oldContent);
+    }
+
+    ASSERT_TRUE (model->saveMapping (held).wasOk()) << "saved once the other program lets go";
+    EXPECT_EQ (held.loadFileAsString(), MappingFile::bytesOf (model->getCurrentMap()).toString());
+#endif
+
+    EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles, "*_temp*"), 0) << "no temporary file is left";
+}
+
+TEST_F (MappingFileSave, ANameBeyondAsciiSavesAndLoads)
+{
+    auto file = fileNamed (juce::CharPointer_UTF8 ("Br\xc3\xbc"
+                                                   "cke \xe2\x80\x94 \xe6\xb7\xb7\xe9\x9f\xb3 \xce\xa9.keyloom"));
+    model->setCurrentMode (ControlMode::Logic);
+    ASSERT_TRUE (model->saveMapping (file).wasOk());
+    ASSERT_TRUE (file.existsAsFile());
+
+    auto target = OrbiqPlus::createDetached();
+    const auto result = target->loadMapping (file);
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (target->getCurrentMode(), ControlMode::Logic);
+    EXPECT_TRUE (target->getCurrentMap().isEquivalentTo (model->getCurrentMap()));
+}
+
+#if ! JUCE_WINDOWS
 mode_t permissionsOf (const juce::File& file)
 {
     struct stat info = {};
@@ -158,9 +238,8 @@ bool isLink (const juce::File& file)
     return ::lstat (file.getFullPathName().toRawUTF8(), &info) == 0 && S_ISLNK (info.st_mode);
 }
 
-// Only a regular file is replaced: the save would otherwise delete a folder, or put a plain file
-// where a pipe or a device stood.
-TEST_F (MappingFileSave, AFolderOrAnythingElseThatIsNotARegularFileIsLeftUntouched)
+// A link to a folder is refused as the folder is; a pipe does not become a plain file.
+TEST_F (MappingFileSave, APipeOrALinkToAFolderIsLeftUntouched)
 {
     auto folder = fileNamed ("folder.keyloom");
     ASSERT_TRUE (folder.createDirectory().wasOk());
@@ -170,8 +249,6 @@ TEST_F (MappingFileSave, AFolderOrAnythingElseThatIsNotARegularFileIsLeftUntouch
     ASSERT_EQ (::symlink ("folder.keyloom", linkToFolder.getFullPathName().toRawUTF8()), 0);
 
     const std::tuple<juce::File, const char*, bool (*) (const juce::File&)> cases[] = {
-        { folder, "is a folder", [] (const juce::File& f)
-          { return f.isDirectory() && f.getNumberOfChildFiles (juce::File::findFilesAndDirectories) == 0; } },
         { linkToFolder, "is a folder", [] (const juce::File& f)
           { return isLink (f) && f.isDirectory(); } },
         { pipe, "is not a regular file", [] (const juce::File& f)
@@ -249,6 +326,7 @@ TEST_F (MappingFileSave, AReplacedFileKeepsItsPermissionBits)
     }
 }
 
+// Lets the process write files of at most a few bytes, as on a full disk.
 class ScopedFileSizeLimit
 {
 public:
@@ -287,6 +365,8 @@ TEST_F (MappingFileSave, AWriteCutShortLeavesTheOldFileIntact)
     EXPECT_EQ (file.loadFileAsString(), oldContent);
     EXPECT_EQ (settingsFile.folder.getNumberOfChildFiles (juce::File::findFiles), 1) << "no temporary file is left";
 }
+
+#endif
 
 TEST_F (MappingFileSave, AnInvalidCurrentMapCannotBeSaved)
 {

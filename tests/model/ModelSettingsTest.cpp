@@ -6,7 +6,11 @@ namespace
 {
 TEST (ModelSettings, TheDefaultFileIsTheMachineWideOrbiqPlusConf)
 {
+#if JUCE_WINDOWS
+    EXPECT_EQ (ModelSettings::options().getDefaultFile().getFullPathName(), "C:\\ProgramData\\Corvane\\OrbiqPlus\\OrbiqPlus.conf");
+#else
     EXPECT_EQ (ModelSettings::options().getDefaultFile().getFullPathName(), "/var/Corvane/OrbiqPlus/OrbiqPlus.conf");
+#endif
 }
 
 TEST (ModelSettings, TheEnvironmentVariableRedirectsOnlyWhenItNamesAFile)

@@ -1,6 +1,7 @@
 #include "SimulateSetting.h"
 #include <gtest/gtest.h>
-#include <stdlib.h>
+
+#include "../ScopedEnvironmentVariable.h"
 
 namespace keyloom::test
 {
@@ -68,22 +69,21 @@ TEST (SimulateSetting, NamesWhatIsWrongWithOtherText)
 
 TEST (SimulateSetting, ReadsTheProcessEnvironment)
 {
-    const auto* previous = getenv (simulateVariable);
-    const std::string saved = previous != nullptr ? previous : "";
     std::vector<UnitModel> units;
 
-    setenv (simulateVariable, "surel", 1);
-    EXPECT_TRUE (readSimulateSetting (units).wasOk());
-    EXPECT_EQ (units, std::vector<UnitModel> { UnitModel::surel });
-
-    setenv (simulateVariable, "nothing", 1);
-    EXPECT_TRUE (readSimulateSetting (units).failed());
-
-    unsetenv (simulateVariable);
-    EXPECT_TRUE (readSimulateSetting (units).wasOk());
-    EXPECT_TRUE (units.empty());
-
-    if (previous != nullptr)
-        setenv (simulateVariable, saved.c_str(), 1);
+    {
+        const ScopedEnvironmentVariable surel (simulateVariable, "surel");
+        EXPECT_TRUE (readSimulateSetting (units).wasOk());
+        EXPECT_EQ (units, std::vector<UnitModel> { UnitModel::surel });
+    }
+    {
+        const ScopedEnvironmentVariable nothing (simulateVariable, "nothing");
+        EXPECT_TRUE (readSimulateSetting (units).failed());
+    }
+    {
+        const ScopedEnvironmentVariable unset (simulateVariable, nullptr);
+        EXPECT_TRUE (readSimulateSetting (units).wasOk());
+        EXPECT_TRUE (units.empty());
+    }
 }
 } // namespace keyloom::test

@@ -1,4 +1,4 @@
-#include "SystemMidi.h"
+#include "../SystemMidi.h"
 
 #include <alsa/asoundlib.h>
 

@@ -1,4 +1,4 @@
-#include "PreciseWait.h"
+#include "../PreciseWait.h"
 
 #include <thread>
 
@@ -6,8 +6,9 @@ namespace keyloom
 {
 namespace
 {
-    // A longer stretch costs more than it saves on a busy machine, where a yield can give the
-    // core away.
+    // A sleep ends up to about 100 µs late (timer slack, wake-up), so the last stretch is spent
+    // yielding instead. A longer stretch costs more than it saves on a busy machine, where a
+    // yield can give the core away.
     constexpr auto spinMargin = std::chrono::microseconds (100);
 } // namespace
 
