@@ -14,21 +14,29 @@ public:
         if (auto* old = std::getenv (name))
             previous = old;
 
-        if (value != nullptr)
-            setenv (name, value, 1);
-        else
-            unsetenv (name);
+        set (name, value);
     }
 
     ~ScopedEnvironmentVariable()
     {
-        if (previous.has_value())
-            setenv (name, previous->c_str(), 1);
-        else
-            unsetenv (name);
+        set (name, previous.has_value() ? previous->c_str() : nullptr);
     }
 
 private:
+    // Windows' C library changes the process environment through _putenv_s, where an empty value
+    // removes the variable.
+    static void set (const char* variable, const char* value)
+    {
+#ifdef _WIN32
+        _putenv_s (variable, value != nullptr ? value : "");
+#else
+        if (value != nullptr)
+            setenv (variable, value, 1);
+        else
+            unsetenv (variable);
+#endif
+    }
+
     const char* name;
     std::optional<std::string> previous;
 };
