@@ -48,7 +48,7 @@ wait_for_window() {
 }
 
 wait_until_gone() {
-    for _ in $(seq 60); do
+    for _ in $(seq 6); do
         xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.5
     done
@@ -96,10 +96,18 @@ expected, received = (open(p).read() for p in sys.argv[1:])
 sys.exit(0 if expected.strip() and expected in received else 1)
 PY
 
-# Whatever box Send Data shows is answered, then the wizard opens for a look.
-xdotool key --window "$window" Return || true
-sleep 1
-click "$window" $upgrade_button
+# The box that tells the mapping was sent is answered, then the wizard opens for a look.
+box=$(wait_for_window '^Send Mapping$') || fail "Send Data showed no box"
+for _ in $(seq 10); do
+    xdotool mousemove --window "$box" 10 10 click 1 key Return 2>/dev/null || true
+    wait_until_gone '^Send Mapping$' && break
+done
+# A click while the program is still moving the focus may be lost: click until the wizard shows.
+for _ in $(seq 10); do
+    click "$window" $upgrade_button
+    sleep 2
+    xdotool search --onlyvisible --name '^Firmware Upgrade$' >/dev/null 2>&1 && break
+done
 wait_for_window '^Firmware Upgrade$' >/dev/null || fail "Firmware Upgrade opened no wizard"
 sleep 2
 import -window root "$shots/wizard.png"
