@@ -104,6 +104,9 @@ namespace
             ASSERT_TRUE (server->isAnswering()) << server->describe();
         }
 
+        // A skip in SetUpTestSuite does not skip the tests themselves.
+        void SetUp() override { SKIP_WITHOUT_LOCAL_WEB_SERVERS(); }
+
         static void TearDownTestSuite()
         {
             server.reset();
