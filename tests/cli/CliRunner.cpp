@@ -25,8 +25,9 @@ CliRun runCli (const juce::StringArray& arguments)
     run.finished = child.waitForExit (30000);
     child.kill();
     run.exitCode = child.exitCode();
-    run.out = outFile.getFile().loadFileAsString();
-    run.err = errFile.getFile().loadFileAsString();
+    // Windows' C library ends the lines it writes with \r\n.
+    run.out = outFile.getFile().loadFileAsString().replace ("\r\n", "\n");
+    run.err = errFile.getFile().loadFileAsString().replace ("\r\n", "\n");
     return run;
 }
 

@@ -561,10 +561,9 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
     };
 
     const std::pair<juce::String, juce::String> cases[] = {
-#if JUCE_WINDOWS
-        { "NUL", "is not a regular file" },
-        { "CON", "is not a regular file" }, // waited for typing
-#else
+#if ! JUCE_WINDOWS
+        // Windows' devices bear no unit's name, so the name check refuses them first; their
+        // reading is refused as a mapping file's is.
         { "vantor_zero.bin", "is not a regular file" }, // read until memory ran out
         { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
 #endif
