@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChildProgram.h"
+#include "EventQueueNudge.h"
 #include "ModelSettings.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -213,4 +214,5 @@ protected:
     juce::File folder, settingsFile;
     juce::StringPairArray untouched;
     juce::OwnedArray<ChildProgram> programs;
+    EventQueueNudge nudge;
 };

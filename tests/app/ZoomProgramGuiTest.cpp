@@ -115,25 +115,39 @@ TEST_F (EditorProgramGui, ZoomKeysEnlargeTheWindowAndClicksLandOnTheZoomedContro
     ASSERT_TRUE (window.isNotEmpty());
 
     // A key pressed while JUCE still moves the focus is lost, so each step is pressed until the
-    // window has taken its size.
+    // window has taken its size; a key pressed again too soon would be a second step, and a
+    // sanitized build takes seconds to draw the picture at a new zoom.
     for (const auto width : { 1250, 1500 })
         EXPECT_TRUE (waitUntil ([&]
                                 {
                                     pressKey (window, "ctrl+equal");
                                     return waitUntil ([&]
                                                       { return geometryOf (window).getWidth() >= width; },
-                                                      2000); },
-                                10000))
+                                                      10000); },
+                                30000))
             << "no zoom to " << width << " pixels wide\n"
             << keyloom.describe();
 
     EXPECT_EQ (geometryOf (window).getHeight(), 864);
-    juce::Thread::sleep (settleMs); // until the grown window has been painted
 
     const auto scale = 1.5f;
     const auto awayFromTheKnobs = [&]
     { runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (panelEdge.x), juce::String (panelEdge.y) }); };
     awayFromTheKnobs();
+
+    // The knobs are drawn again some time after the zoom and the pointer's move (most of a second
+    // in a sanitized build): their picture is taken once two grabs apart agree.
+    const auto bothKnobs = zoomed (knobOfStrip2, scale).getUnion (zoomed (knobOfStrip3, scale));
+    juce::Image previous;
+    EXPECT_TRUE (waitUntil ([&]
+                            {
+                                juce::Thread::sleep (settleMs);
+                                const auto next = grab (window, "knobs", bothKnobs);
+                                const auto steady = previous.isValid() && largestDifference (next, previous) == 0;
+                                previous = next;
+                                return steady; },
+                            20000))
+        << "the knobs' picture keeps changing";
     const auto otherKnobBefore = grab (window, "other-knob-before", zoomed (knobOfStrip2, scale));
     const auto knobBefore = grab (window, "knob-before", zoomed (knobOfStrip3, scale));
 
