@@ -3,36 +3,45 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
-#include <sys/types.h>
+#include <memory>
 
 // A program the tests start, with its output in a log file. Unlike juce::ChildProcess it tells
-// a crash from a clean exit.
+// a crash from a clean exit and can keep the error output apart. Each system starts programs in
+// its own file (ChildProgram_linux.cpp, ChildProgram_windows.cpp).
 class ChildProgram
 {
 public:
-    ChildProgram() = default;
+    // Where the program's standard input comes from.
+    enum class Input
+    {
+        shared, // the tests' own
+        typed, // sendInput
+        none // an empty input
+    };
+
+    ChildProgram();
     ~ChildProgram(); // kills the program if it still runs
 
-    // Runs in workingDirectory when one is given, else in the tests' own. With withInput the
-    // program reads its standard input from sendInput, else it shares the tests'.
-    bool start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory = {}, bool withInput = false);
+    // Runs in workingDirectory when one is given, else in the tests' own. The error output goes
+    // to errorLogFile when one is given, else into logFile with the rest.
+    bool start (const juce::StringArray& arguments, const juce::File& logFile, const juce::File& workingDirectory = {}, Input input = Input::shared, const juce::File& errorLogFile = {});
 
     // Writes text to the program's standard input, as typed in its terminal.
     bool sendInput (const juce::String& text);
-    pid_t getPid() const { return pid; }
+    int getPid() const;
     bool isRunning();
 
     // False if the program still runs after timeoutMs.
     bool waitForExit (int timeoutMs);
+    void kill();
     bool exitedCleanly() const; // exit code 0
+    int exitCode() const; // -1 while it runs, or when it did not exit by itself (a signal ended it)
     juce::String describe() const; // how it ended and what it wrote to its log
 
 private:
-    pid_t pid = -1;
-    bool ended = false;
-    int status = 0;
+    struct Process; // what the system keeps of the started program
+    std::unique_ptr<Process> process;
     juce::File log;
-    int inputFd = -1;
 
     JUCE_DECLARE_NON_COPYABLE (ChildProgram)
 };

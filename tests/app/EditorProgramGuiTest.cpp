@@ -60,7 +60,7 @@ protected:
 // click on the knob shows.
 TEST_F (LearnProgramGui, TheUnitPressingAKnobSelectsItInLearn)
 {
-    auto& keyloom = startKeyloomSimulating ("learn", "vantor", true);
+    auto& keyloom = startKeyloomSimulating ("learn", "vantor", ChildProgram::Input::typed);
     const auto window = waitForWindow (keyloom);
     ASSERT_TRUE (window.isNotEmpty());
     const auto log = folder.getChildFile ("learn.log");

@@ -105,22 +105,22 @@ protected:
     }
 
     // Starts the program with these arguments after its name, in the test's folder unless another
-    // is given; with withInput the test types at the program's terminal through sendInput.
-    ChildProgram& startKeyloom (const juce::String& name, const juce::StringArray& arguments = {}, juce::File workingDirectory = {}, bool withInput = false)
+    // is given; with ChildProgram::Input::typed the test types at the program's terminal through sendInput.
+    ChildProgram& startKeyloom (const juce::String& name, const juce::StringArray& arguments = {}, juce::File workingDirectory = {}, ChildProgram::Input input = ChildProgram::Input::shared)
     {
         juce::StringArray command { program.getFullPathName() };
         command.addArray (arguments);
         auto& started = *programs.add (new ChildProgram());
-        EXPECT_TRUE (started.start (command, folder.getChildFile (name + ".log"), workingDirectory == juce::File() ? folder : workingDirectory, withInput));
+        EXPECT_TRUE (started.start (command, folder.getChildFile (name + ".log"), workingDirectory == juce::File() ? folder : workingDirectory, input));
         return started;
     }
 
-    // Starts the program with the simulated units that KEYLOOM_SIMULATE names; with withInput the
+    // Starts the program with the simulated units that KEYLOOM_SIMULATE names; with ChildProgram::Input::typed the
     // test types at the program's terminal through sendInput.
-    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units, bool withInput = false)
+    ChildProgram& startKeyloomSimulating (const juce::String& name, const char* units, ChildProgram::Input input = ChildProgram::Input::shared)
     {
         ::setenv ("KEYLOOM_SIMULATE", units, 1);
-        auto& started = startKeyloom (name, {}, {}, withInput);
+        auto& started = startKeyloom (name, {}, {}, input);
         ::unsetenv ("KEYLOOM_SIMULATE");
         return started;
     }

@@ -1,37 +1,37 @@
 #include "CliRunner.h"
 
+#include "ChildProgram.h"
+
+#if ! JUCE_WINDOWS
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 CliRun runCli (const juce::StringArray& arguments)
 {
-    // juce::ChildProcess reads stdout only, so the shell sends stderr to a file.
-    juce::TemporaryFile errFile ("keyloom-cli-stderr");
-    juce::StringArray command { "/bin/sh", "-c", "err=$1; shift; exec \"$@\" 2>\"$err\" </dev/null", "sh" };
-    command.add (errFile.getFile().getFullPathName());
-    command.add (KEYLOOM_CLI);
+    const juce::TemporaryFile outFile ("keyloom-cli-stdout"), errFile ("keyloom-cli-stderr");
+    juce::StringArray command { KEYLOOM_CLI };
     command.addArray (arguments);
 
     CliRun run;
-    juce::ChildProcess child;
+    ChildProgram child;
 
-    if (! child.start (command, juce::ChildProcess::wantStdOut))
+    if (! child.start (command, outFile.getFile(), {}, ChildProgram::Input::none, errFile.getFile()))
         return run;
 
-    run.out = child.readAllProcessOutput();
-    run.finished = child.waitForProcessToFinish (30000);
-
-    if (! run.finished)
-        child.kill();
-
-    run.exitCode = (int) child.getExitCode();
-    run.err = errFile.getFile().loadFileAsString();
+    run.finished = child.waitForExit (30000);
+    child.kill();
+    run.exitCode = child.exitCode();
+    // Windows' C library ends the lines it writes with \r\n.
+    run.out = outFile.getFile().loadFileAsString().replace ("\r\n", "\n");
+    run.err = errFile.getFile().loadFileAsString().replace ("\r\n", "\n");
     return run;
 }
 
+#if ! JUCE_WINDOWS
 CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter)
 {
     const juce::TemporaryFile outFile ("keyloom-cli-stdout"), errFile ("keyloom-cli-stderr");
@@ -94,3 +94,4 @@ CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::Strin
     run.err = errFile.getFile().loadFileAsString();
     return run;
 }
+#endif

@@ -15,5 +15,8 @@ struct CliRun
 // Runs keyloom-cli with the arguments, with stdout and stderr kept apart.
 CliRun runCli (const juce::StringArray& arguments);
 
+#if ! JUCE_WINDOWS
 // Runs keyloom-cli and, once its stdout holds interruptAfter, presses Ctrl+C (sends it SIGINT).
+// Windows has no signal one program sends another; Ctrl+C reaches only the programs of one console.
 CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter);
+#endif

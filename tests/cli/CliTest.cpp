@@ -546,8 +546,10 @@ TEST_F (CliTest, FlashWritesTheImageToASimulatedUnitAndRecordsWhatItSent)
 // Whatever is wrong with the image is found before the unit leaves normal operation.
 TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
 {
+#if ! JUCE_WINDOWS
     ASSERT_EQ (::symlink ("/dev/zero", pathIn ("vantor_zero.bin").toRawUTF8()), 0);
     ASSERT_EQ (::mkfifo (pathIn ("vantor_pipe.bin").toRawUTF8(), 0600), 0);
+#endif
     ASSERT_TRUE (fileIn ("vantor_dir.bin").createDirectory().wasOk());
 
     const auto sized = [this] (const juce::String& name, int size)
@@ -559,8 +561,12 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
     };
 
     const std::pair<juce::String, juce::String> cases[] = {
+#if ! JUCE_WINDOWS
+        // Windows' devices bear no unit's name, so the name check refuses them first; their
+        // reading is refused as a mapping file's is.
         { "vantor_zero.bin", "is not a regular file" }, // read until memory ran out
         { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
+#endif
         { "vantor_dir.bin", "is a folder" },
         { "vantor_missing.bin", "no such file" },
         { sized ("vantor_empty.bin", 0), "has 0 bytes; an image has at least 512 and fewer than 2097152" },
@@ -587,7 +593,12 @@ TEST_F (CliTest, FlashChecksTheRecordBeforeTheUnitHearsAnything)
     const auto image = fileIn ("vantor_fw.bin");
     const auto imageBytes = imageOf (1024);
     ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
+#if JUCE_WINDOWS
+    // Symbolic links need a privilege on Windows; a hard link does not.
+    ASSERT_TRUE (::CreateHardLinkW (pathIn ("link.raw").toWideCharPointer(), image.getFullPathName().toWideCharPointer(), nullptr));
+#else
     ASSERT_EQ (::symlink ("vantor_fw.bin", pathIn ("link.raw").toRawUTF8()), 0);
+#endif
     const auto emptyFolder = fileIn ("empty");
     ASSERT_TRUE (emptyFolder.createDirectory().wasOk());
 
@@ -619,6 +630,7 @@ TEST_F (CliTest, FlashChecksTheRecordBeforeTheUnitHearsAnything)
     EXPECT_TRUE (emptyFolder.isDirectory());
 }
 
+#if ! JUCE_WINDOWS
 // Ctrl+C ends a flash between two packets: the unit gets the reset that brings it back, the
 // record holds what was sent, and the exit status says it was interrupted.
 TEST_F (CliTest, CtrlCStopsTheFlashBetweenPacketsAndReleasesTheUnit)
@@ -645,3 +657,4 @@ TEST_F (CliTest, CtrlCStopsTheFlashBetweenPacketsAndReleasesTheUnit)
     EXPECT_LT (blocks, 128);
     EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, blocks));
 }
+#endif

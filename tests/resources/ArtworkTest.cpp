@@ -76,6 +76,10 @@ TEST (Artwork, BackgroundsCoverOnlyTheSurfaceBody)
 // editor shows at scale 1 and those it draws at other scales cannot drift apart.
 TEST (Artwork, TheCompiledPicturesAreTheArtworkDrawnAtScaleOne)
 {
+#if JUCE_WINDOWS
+    // The committed pictures are drawn on Linux; the Windows build draws their edges otherwise.
+    GTEST_SKIP() << "the pictures are made and compared on Linux";
+#endif
     const struct
     {
         const char* name;

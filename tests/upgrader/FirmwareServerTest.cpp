@@ -79,6 +79,7 @@ namespace
     protected:
         static void SetUpTestSuite()
         {
+            SKIP_WITHOUT_LOCAL_WEB_SERVERS();
             folder = juce::File::createTempFile ("keyloom-firmware-server");
             ASSERT_TRUE (folder.createDirectory());
 
@@ -102,6 +103,9 @@ namespace
             server = std::make_unique<LocalWebServer> (LocalWebServer::Kind::http, folder);
             ASSERT_TRUE (server->isAnswering()) << server->describe();
         }
+
+        // A skip in SetUpTestSuite does not skip the tests themselves.
+        void SetUp() override { SKIP_WITHOUT_LOCAL_WEB_SERVERS(); }
 
         static void TearDownTestSuite()
         {
@@ -320,6 +324,7 @@ TEST_F (FirmwareServerTest, DownloadsGiveExactlyTheServedBytesOrFailWithTheReaso
 // verification, but neither the index nor the image reaches the upgrader.
 TEST (FirmwareServerHttps, AnUntrustedCertificateIsRefused)
 {
+    SKIP_WITHOUT_LOCAL_WEB_SERVERS();
     const auto folder = juce::File::createTempFile ("keyloom-firmware-tls");
     ASSERT_TRUE (folder.createDirectory());
     const auto image = folder.getChildFile ("vantor_2.1.bin");
@@ -350,6 +355,7 @@ TEST (FirmwareServerHttps, AnUntrustedCertificateIsRefused)
 // when stopped, and every hop of a redirect must pass the rule the first URL passes.
 TEST (FirmwareServerMisbehaving, RequestsEndWithinTheirLimitsAndRedirectsKeepTheHttpsRule)
 {
+    SKIP_WITHOUT_LOCAL_WEB_SERVERS();
     const auto folder = juce::File::createTempFile ("keyloom-firmware-misbehaving");
     ASSERT_TRUE (folder.createDirectory());
     writeImage (folder.getChildFile ("vantor_2.1.bin"), 2048);

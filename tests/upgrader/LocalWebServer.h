@@ -2,6 +2,16 @@
 
 #include "ChildProgram.h"
 
+#include <gtest/gtest.h>
+
+// The servers are Linux programs. Under Wine a Windows program can start one but gets no handle
+// to wait for it or to end it, so the Windows build skips the tests that need a server.
+#if JUCE_WINDOWS
+#define SKIP_WITHOUT_LOCAL_WEB_SERVERS() GTEST_SKIP() << "needs a local web server, a Linux program the Windows build cannot run"
+#else
+#define SKIP_WITHOUT_LOCAL_WEB_SERVERS()
+#endif
+
 // A web server on 127.0.0.1 over a folder of files, started by a test and killed at its end:
 // Python's http.server for http, logging every request, or openssl s_server for https with a
 // self-signed certificate that no one trusts; or one that misbehaves (misbehaving_server.py).

@@ -32,6 +32,7 @@ namespace
         void SetUp() override
         {
             WizardTest::SetUp();
+            SKIP_WITHOUT_LOCAL_WEB_SERVERS();
             files = folder.getFile().getChildFile ("site");
             ASSERT_TRUE (files.createDirectory());
             image.setSize (1024);

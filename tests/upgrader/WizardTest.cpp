@@ -1,7 +1,9 @@
 #include "WizardTestSupport.h"
 
+#if ! JUCE_WINDOWS
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <juce_cryptography/juce_cryptography.h>
 
@@ -495,16 +497,22 @@ TEST_F (Wizard, LoadFileRefusesWhatIsNoImageAndSaysWhy)
 {
     const auto dir = folder.getFile().getChildFile ("vantor_dir.bin");
     ASSERT_TRUE (dir.createDirectory());
+#if ! JUCE_WINDOWS
+    // Windows has neither named pipes in folders nor /dev/zero; its devices are refused by the
+    // same file reading, tested with the command-line flash.
     const auto pipe = folder.getFile().getChildFile ("vantor_pipe.bin");
     ASSERT_EQ (::mkfifo (pipe.getFullPathName().toRawUTF8(), 0600), 0);
     const auto zero = folder.getFile().getChildFile ("vantor_zero.bin");
     ASSERT_EQ (::symlink ("/dev/zero", zero.getFullPathName().toRawUTF8()), 0);
+#endif
 
     const std::pair<juce::File, juce::String> cases[] = {
         { dir, "vantor_dir.bin is a folder" },
         { writeFirmware ("vantor_small.bin", 100), "vantor_small.bin has 100 bytes; an image has at least 512 and fewer than 2097152" },
+#if ! JUCE_WINDOWS
         { pipe, "vantor_pipe.bin is not a regular file" },
         { zero, "vantor_zero.bin is not a regular file" },
+#endif
     };
 
     for (const auto& [file, reason] : cases)

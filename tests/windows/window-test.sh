@@ -103,12 +103,13 @@ for _ in $(seq 10); do
     wait_until_gone '^Send Mapping$' && break
 done
 # A click while the program is still moving the focus may be lost: click until the wizard shows.
+# Its title names the connected unit after the first words.
 for _ in $(seq 10); do
     click "$window" $upgrade_button
     sleep 2
-    xdotool search --onlyvisible --name '^Firmware Upgrade$' >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name '^Firmware Upgrade' >/dev/null 2>&1 && break
 done
-wait_for_window '^Firmware Upgrade$' >/dev/null || fail "Firmware Upgrade opened no wizard"
+wait_for_window '^Firmware Upgrade' >/dev/null || fail "Firmware Upgrade opened no wizard"
 sleep 2
 import -window root "$shots/wizard.png"
 
