@@ -50,19 +50,23 @@ void UnitInput::arrived (const juce::MidiMessage& message)
     if (size > 3)
         return;
 
-    const auto scope = fifo.write (1);
-
-    if (scope.blockSize1 + scope.blockSize2 == 0)
     {
-        ++lost;
-        return;
+        const auto scope = fifo.write (1);
+
+        if (scope.blockSize1 + scope.blockSize2 == 0)
+        {
+            ++lost;
+            return;
+        }
+
+        auto& slot = ring[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
+        std::copy (message.getRawData(), message.getRawData() + size, slot.bytes.begin());
+        slot.size = size;
+        slot.timeMs = juce::Time::getMillisecondCounterHiRes();
     }
 
-    auto& slot = ring[(size_t) (scope.blockSize1 > 0 ? scope.startIndex1 : scope.startIndex2)];
-    std::copy (message.getRawData(), message.getRawData() + size, slot.bytes.begin());
-    slot.size = size;
-    slot.timeMs = juce::Time::getMillisecondCounterHiRes();
-
+    // The message is readable only once the write has ended: a reader woken before that would
+    // miss it and, with no later wake-up, leave it waiting for the next message.
     if (wakeUp)
         wakeUp();
 }

@@ -17,7 +17,18 @@ struct RawPeer
     static bool sendAndGetReceipt (const juce::String& address, const std::string& payload, int holdMs)
     {
 #if JUCE_WINDOWS
-        const auto pipe = ::CreateFileW (address.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+        // The pipe has one instance: while the listener still serves the last peer, a client
+        // waits its turn, as every pipe client must.
+        auto pipe = INVALID_HANDLE_VALUE;
+
+        for (int attempt = 0; attempt < 50 && pipe == INVALID_HANDLE_VALUE; ++attempt)
+        {
+            pipe = ::CreateFileW (address.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+
+            if (pipe == INVALID_HANDLE_VALUE && ! (::GetLastError() == ERROR_PIPE_BUSY && ::WaitNamedPipeW (address.toWideCharPointer(), 100)))
+                ::Sleep (100);
+        }
+
         EXPECT_NE (pipe, INVALID_HANDLE_VALUE);
         DWORD mode = PIPE_READMODE_MESSAGE, count = 0;
         ::SetNamedPipeHandleState (pipe, &mode, nullptr, nullptr);
