@@ -102,14 +102,19 @@ for _ in $(seq 10); do
     xdotool mousemove --window "$box" 10 10 click 1 key Return 2>/dev/null || true
     wait_until_gone '^Send Mapping$' && break
 done
-# A click while the program is still moving the focus may be lost: click until the wizard shows.
-# Its title names the connected unit after the first words.
+# A click while the program is still moving the focus may be lost: click until the warning shows,
+# then answer it; the wizard's title names the connected unit after its first words.
 for _ in $(seq 10); do
     click "$window" $upgrade_button
     sleep 2
-    xdotool search --onlyvisible --name '^Firmware Upgrade' >/dev/null 2>&1 && break
+    xdotool search --onlyvisible --name '^Firmware Upgrader about to start$' >/dev/null 2>&1 && break
 done
-wait_for_window '^Firmware Upgrade' >/dev/null || fail "Firmware Upgrade opened no wizard"
+warning=$(wait_for_window '^Firmware Upgrader about to start$') || fail "Firmware Upgrade showed no warning"
+for _ in $(seq 10); do
+    xdotool mousemove --window "$warning" 10 10 click 1 key Return 2>/dev/null || true
+    wait_until_gone '^Firmware Upgrader about to start$' && break
+done
+wait_for_window '^Firmware Upgrade(: .*)?$' >/dev/null || fail "the warning was answered but no wizard opened"
 sleep 2
 import -window root "$shots/wizard.png"
 
