@@ -55,6 +55,16 @@ wait_until_gone() {
     return 1
 }
 
+# Answers a message box with Return until it has gone.
+answer_box() {
+    local box
+    box=$(wait_for_window "^$1\$") || fail "no box $1"
+    for _ in $(seq 10); do
+        xdotool mousemove --window "$box" 10 10 click 1 key Return 2>/dev/null || true
+        wait_until_gone "^$1\$" && break
+    done
+}
+
 click() {
     local window=$1 x=$2 y=$3
     xdotool mousemove --window "$window" "$x" "$y" sleep 0.2 click 1
@@ -97,11 +107,7 @@ sys.exit(0 if expected.strip() and expected in received else 1)
 PY
 
 # The box that tells the mapping was sent is answered, then the wizard opens for a look.
-box=$(wait_for_window '^Send Mapping$') || fail "Send Data showed no box"
-for _ in $(seq 10); do
-    xdotool mousemove --window "$box" 10 10 click 1 key Return 2>/dev/null || true
-    wait_until_gone '^Send Mapping$' && break
-done
+answer_box "Send Mapping"
 # A click while the program is still moving the focus may be lost: click until the warning shows,
 # then answer it; the wizard's title names the connected unit after its first words.
 for _ in $(seq 10); do
@@ -109,11 +115,7 @@ for _ in $(seq 10); do
     sleep 2
     xdotool search --onlyvisible --name '^Firmware Upgrader about to start$' >/dev/null 2>&1 && break
 done
-warning=$(wait_for_window '^Firmware Upgrader about to start$') || fail "Firmware Upgrade showed no warning"
-for _ in $(seq 10); do
-    xdotool mousemove --window "$warning" 10 10 click 1 key Return 2>/dev/null || true
-    wait_until_gone '^Firmware Upgrader about to start$' && break
-done
+answer_box "Firmware Upgrader about to start"
 wait_for_window '^Firmware Upgrade(: .*)?$' >/dev/null || fail "the warning was answered but no wizard opened"
 sleep 2
 import -window root "$shots/wizard.png"
