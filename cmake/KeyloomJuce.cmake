@@ -60,3 +60,19 @@ foreach (module IN LISTS keyloom_juce_modules)
 endforeach()
 
 set_target_properties (keyloom_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+# Most of our files include JUCE, and parsing its headers costs more than compiling the file
+# itself. They are parsed once per build, into a precompiled header that every target made with
+# keyloom_target_defaults reuses; its owner is a target of its own with an empty source.
+option (KEYLOOM_PRECOMPILE_JUCE "Parse JUCE's headers once per build, into a precompiled header" ON)
+
+if (KEYLOOM_PRECOMPILE_JUCE)
+    set (keyloom_juce_headers_source "${CMAKE_BINARY_DIR}/keyloom_juce_headers.cpp")
+    file (CONFIGURE OUTPUT "${keyloom_juce_headers_source}" CONTENT "")
+    add_library (keyloom_juce_headers OBJECT "${keyloom_juce_headers_source}")
+    target_link_libraries (keyloom_juce_headers PRIVATE keyloom_juce)
+    target_precompile_headers (keyloom_juce_headers PRIVATE
+        <juce_gui_basics/juce_gui_basics.h>
+        <juce_audio_devices/juce_audio_devices.h>
+        <juce_cryptography/juce_cryptography.h>)
+endif()

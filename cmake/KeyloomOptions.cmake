@@ -15,14 +15,18 @@ endif()
 
 find_program (KEYLOOM_CCACHE ccache)
 if (KEYLOOM_CCACHE)
-    set (CMAKE_C_COMPILER_LAUNCHER "${KEYLOOM_CCACHE}")
-    set (CMAKE_CXX_COMPILER_LAUNCHER "${KEYLOOM_CCACHE}")
+    # ccache caches files that use a precompiled header (see KeyloomJuce.cmake) only with these.
+    set (keyloom_launcher "${CMAKE_COMMAND}" -E env CCACHE_SLOPPINESS=pch_defines,time_macros "${KEYLOOM_CCACHE}")
+    set (CMAKE_C_COMPILER_LAUNCHER ${keyloom_launcher})
+    set (CMAKE_CXX_COMPILER_LAUNCHER ${keyloom_launcher})
 endif()
 
 if (KEYLOOM_SANITIZE)
     # Applied globally so JUCE itself is instrumented too: a fault inside a JUCE call made with
     # our bad arguments must be caught as well.
-    add_compile_options (-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    # -O1 with line tables only: the sanitizers' reports still name file and line, and the build
+    # takes a third less time than at the build type's -O2 -g (these options come after its flags).
+    add_compile_options (-O1 -g1 -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options (-fsanitize=address,undefined)
 
     # JUCE loads libX11 with dlopen and unloads it at exit. LeakSanitizer then no longer sees the

@@ -43,7 +43,9 @@ TEST_F (SurfaceDrawing, EveryChildOfTheSectionsSitsWhereTheArtworkDrawsIt)
         ASSERT_NE (found, children.end()) << (place.isCaption() ? "no label at " : "no button at ") << place.bounds.toString();
 
         if (place.isCaption())
+        {
             EXPECT_EQ (found->label->getFont().getHeight(), place.fontHeight) << place.bounds.toString();
+        }
 
         children.erase (found);
     }
