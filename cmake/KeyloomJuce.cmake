@@ -63,8 +63,14 @@ set_target_properties (keyloom_juce PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # Most of our files include JUCE, and parsing its headers costs more than compiling the file
 # itself. They are parsed once per build, into a precompiled header that every target made with
-# keyloom_target_defaults reuses; its owner is a target of its own with an empty source.
-option (KEYLOOM_PRECOMPILE_JUCE "Parse JUCE's headers once per build, into a precompiled header" ON)
+# keyloom_target_defaults reuses; its owner is a target of its own with an empty source. Not on
+# Windows: there JUCE defines _CONSOLE in console programs only, so one precompiled header cannot
+# serve both them and the editor.
+set (keyloom_precompile_juce_default ON)
+if (WIN32)
+    set (keyloom_precompile_juce_default OFF)
+endif()
+option (KEYLOOM_PRECOMPILE_JUCE "Parse JUCE's headers once per build, into a precompiled header" ${keyloom_precompile_juce_default})
 
 if (KEYLOOM_PRECOMPILE_JUCE)
     set (keyloom_juce_headers_source "${CMAKE_BINARY_DIR}/keyloom_juce_headers.cpp")

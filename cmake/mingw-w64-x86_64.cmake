@@ -21,9 +21,5 @@ set (CMAKE_FIND_ROOT_PATH_MODE_PACKAGE BOTH)
 
 set (CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 
-# The Windows build parses JUCE's headers in each file: on Windows JUCE defines _CONSOLE in console
-# programs only, so one precompiled header cannot serve both them and the editor.
-set (KEYLOOM_PRECOMPILE_JUCE OFF CACHE BOOL "Parse JUCE's headers once per build, into a precompiled header")
-
 # JUCE's CMake package is the host's: it describes the module sources and the host juceaide.
 list (APPEND CMAKE_PREFIX_PATH /usr/lib/${CMAKE_HOST_SYSTEM_PROCESSOR}-linux-gnu/cmake)
