@@ -93,10 +93,22 @@ protected:
     }
 
     // Clicks like the mouse does: the click reaches the listeners through the message loop.
-    void click (juce::Button& button) const
+    static void click (juce::Button& button)
     {
         button.triggerClick();
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (2);
+        dispatchWhatIsQueued();
+    }
+
+    // Runs the message loop until every message queued so far has been handled. A loop run for a
+    // fixed time can end before a slow machine reaches the last of them (a timer's message queued
+    // first, say), and the click would then land in the next step of the test.
+    static void dispatchWhatIsQueued()
+    {
+        auto reached = std::make_shared<bool> (false);
+        juce::MessageManager::callAsync ([reached] { *reached = true; });
+
+        while (! *reached)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
     }
 
     void clickControl (int id) const

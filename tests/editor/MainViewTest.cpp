@@ -117,6 +117,15 @@ TEST_F (MainView, AClickSelectsOneControlAndClearsTheLastSelection)
     EXPECT_EQ (view->selectedControl(), nullptr);
 }
 
+// On a busy machine the loop may reach a click only after slower messages queued before it; the
+// click still lands before the test's next step.
+TEST_F (MainView, AClickLandsAfterSlowMessagesQueuedBeforeIt)
+{
+    juce::MessageManager::callAsync ([] { juce::Thread::sleep (20); });
+    clickControl (1);
+    EXPECT_EQ (view->selectedControl(), buttonOf (1));
+}
+
 TEST_F (MainView, TheLockIndicatorCannotBeClicked)
 {
     auto* lock = buttonOf (49);
