@@ -45,6 +45,7 @@ if (WIN32)
             user32 gdi32 advapi32 rpcrt4 setupapi winhttp comctl32 dwmapi)
     # Windows 7 and later.
     target_compile_definitions (keyloom_juce PUBLIC _WIN32_WINNT=0x0601 WINVER=0x0601)
+    include (KeyloomJucePatches)
 else()
     # libcurl is opened when a download first needs it, so that starting the editor does not load
     # it and the TLS libraries behind it.
