@@ -171,10 +171,14 @@ protected:
     {
         const auto box = waitForDialog (title, keyloom);
         ASSERT_TRUE (box.isNotEmpty());
+        // A press is repeated only once the box has had time to close: a second key sent while a
+        // busy program is still closing the box reaches the editor window instead (Escape quits).
         EXPECT_TRUE (waitUntil ([&]
                                 {
                                     pressKey (box, key);
-                                    return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
+                                    return waitUntil ([&]
+                                                      { return findWindows ("^" + title + "$", keyloom.getPid()).isEmpty(); },
+                                                      2000); },
                                 10000))
             << title << " stayed open";
     }
