@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Keyloom.exe under Wine on the X display in DISPLAY, driven with the mouse as a user would: the
-# window shows the surface picture, Connect chooses the simulated Vantor, Send Data sends, and the
-# unit receives exactly the mapping the editor holds after start-up, which is the factory Mackie
-# one (as keyloom-cli.exe sends it). Screenshots of the editor and of the upgrade wizard are kept
+# window shows the surface picture and repaints when a knob is clicked, Connect chooses the
+# simulated Vantor, Send Data sends, and the unit receives exactly the mapping the editor holds
+# after start-up, which is the factory Mackie one (as keyloom-cli.exe sends it). Screenshots of the editor and of the upgrade wizard are kept
 # in SHOT_FOLDER.
 # usage: window-test.sh WINE_RUN KEYLOOM_EXE KEYLOOM_CLI_EXE SHOT_FOLDER
 set -euo pipefail
@@ -25,6 +25,7 @@ mkdir -p "$shots"
 connect_button="372 557"
 send_button="478 557"
 upgrade_button="94 557"
+first_knob="53 151"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -87,6 +88,19 @@ read -r width height < <(xdotool getwindowgeometry "$window" | sed -n 's/.*Geome
 import -window "$window" "$work/window.png"
 body=$(convert "$work/window.png" -crop 200x100+300+200 -colorspace Gray -format '%[fx:mean]' info:)
 awk -v b="$body" 'BEGIN { exit !(b < 0.35) }' || fail "no surface picture in the ${width}x${height} window (mean grey $body)"
+
+# A click on the first knob selects it and fills the message boxes: the window repaints after its
+# first paint, also where the display cannot wait for the vertical blank (as under Wine).
+click "$window" $first_knob
+changed=0
+for _ in $(seq 20); do
+    import -window "$window" "$work/after-click.png"
+    changed=$(compare -metric AE "$work/window.png" "$work/after-click.png" null: 2>&1 || true)
+    [ "${changed%%.*}" -gt 1000 ] 2>/dev/null && break
+    sleep 0.5
+done
+[ "${changed%%.*}" -gt 1000 ] 2>/dev/null || fail "the window did not repaint after a click on a knob ($changed pixels changed)"
+import -window root "$shots/editor-knob-selected.png"
 
 click "$window" $connect_button
 chooser=$(wait_for_window '^Select your device$') || fail "Connect opened no chooser"
