@@ -99,9 +99,10 @@ protected:
         dispatchWhatIsQueued();
     }
 
-    // Runs the message loop until every message queued so far has been handled. A loop run for a
-    // fixed time can end before a slow machine reaches the last of them (a timer's message queued
-    // first, say), and the click would then land in the next step of the test.
+    // Runs the message loop until every message queued so far has been handled. JUCE on Windows
+    // dispatches one message per round, so a loop run for a fixed time can end before a busy
+    // machine reaches the last of them (after a timer's message queued first, say), and the click
+    // would land in the next step of the test.
     static void dispatchWhatIsQueued()
     {
         auto reached = std::make_shared<bool> (false);

@@ -117,8 +117,8 @@ TEST_F (MainView, AClickSelectsOneControlAndClearsTheLastSelection)
     EXPECT_EQ (view->selectedControl(), nullptr);
 }
 
-// On a busy machine the loop may reach a click only after slower messages queued before it; the
-// click still lands before the test's next step.
+// Where the loop takes one message per round (Windows), a click queued behind a slow message still
+// lands before the test's next step.
 TEST_F (MainView, AClickLandsAfterSlowMessagesQueuedBeforeIt)
 {
     juce::MessageManager::callAsync ([] { juce::Thread::sleep (20); });
