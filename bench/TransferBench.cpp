@@ -60,6 +60,7 @@ void benchmark (ControlMode mode, int runs)
     const auto floorMs = (double) totalWait (plan).count();
     const auto messages = (size_t) transferMessageCount;
     Timings timings;
+    const std::atomic<bool> neverStopped { false };
 
     for (int i = 0; i < runs; ++i)
     {
@@ -77,13 +78,13 @@ void benchmark (ControlMode mode, int runs)
 
         auto port = keyloom::MidiPorts::getInstance().openOutput (recorder.getPortName());
         start = Clock::now();
-        playTransferPlan (plan, *port);
+        playTransferPlan (plan, *port, neverStopped);
         timings.playback.push_back (millisecondsSince (start));
         recorder.waitForMessages (messages, 5000);
         recorder.clear();
 
         start = Clock::now();
-        playTransferPlan (planWithoutWaits, *port);
+        playTransferPlan (planWithoutWaits, *port, neverStopped);
         timings.sendsOnly.push_back (millisecondsSince (start));
         recorder.waitForMessages (messages, 5000);
         recorder.clear();

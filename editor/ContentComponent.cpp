@@ -6,8 +6,10 @@
 #include "DeviceSelectComponent.h"
 #include "FirmwareUpgradeComponent.h"
 #include "MapTree.h"
+#include "MidiPorts.h"
 #include "ProductCatalogue.h"
 #include "SurfaceGeometry.h"
+#include "TransferSender.h"
 
 #include <utility>
 
@@ -424,18 +426,54 @@ void ContentComponent::send()
     sendShownMapping();
 }
 
+// The mapping goes out on the device worker, so the window keeps painting; until the outcome is
+// shown the view takes no edits, which would be missing from what the unit holds.
 void ContentComponent::sendShownMapping()
 {
-    auto result = model.sendMapping();
+    const auto plan = buildTransferPlan (model);
+    const auto deviceName = model.getDeviceName();
+    showSending (true);
 
-    if (result.failed())
+    deviceWorker.start ([this, plan, deviceName] (const keyloom::DeviceWorker::StopRequest& stopRequested)
+                        {
+                            auto result = sendTransferPlan (plan, deviceName, keyloom::MidiPorts::getInstance(), stopRequested);
+                            deviceWorker.report ([this, result, productId = plan.productId]
+                                                 { mappingSent (result, productId); }); });
+}
+
+void ContentComponent::showSending (bool on)
+{
+    sending = on;
+
+    for (auto* button : { &sendButton, &connectButton, &upgradeButton })
+        button->setEnabled (! on);
+
+    if (on)
+        promptOpened();
+    else
+        promptClosed();
+}
+
+void ContentComponent::mappingSent (const juce::Result& result, int productId)
+{
+    showSending (false);
+
+    if (result.wasOk())
     {
-        tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
+        model.setProductId (productId);
+        model.markEditsKept();
+    }
+
+    if (quitAfterSending != nullptr)
+    {
+        askToQuit (std::exchange (quitAfterSending, nullptr));
         return;
     }
 
-    model.markEditsKept();
-    tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
+    if (result.failed())
+        tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
+    else
+        tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
 }
 
 // The file holds the mapping as it stood at the click; a name typed without an ending gets the
@@ -538,6 +576,13 @@ void ContentComponent::openWhenFree()
 
 void ContentComponent::askToQuit (std::function<void()> quit)
 {
+    // A transfer takes a fraction of a second: the quit waits for it rather than cut it short.
+    if (sending)
+    {
+        quitAfterSending = std::move (quit);
+        return;
+    }
+
     whenEditsAreKept ("Quit Keyloom", "Quit without saving", std::move (quit));
 }
 

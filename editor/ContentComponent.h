@@ -3,6 +3,7 @@
 #include "ActivityOverlay.h"
 #include "CommandButton.h"
 #include "ControlSection.h"
+#include "DeviceWorker.h"
 #include "EditorPrompts.h"
 #include "MapComboBox.h"
 #include "MixerSection.h"
@@ -70,8 +71,11 @@ public:
     // nor sent, first ask whether to save them.
     void askToQuit (std::function<void()> quit);
 
-    // A box, a chooser or another modal window is open.
+    // A box, a chooser or another modal window is open, or a mapping is going out to the unit.
     bool isShowingPrompt() const;
+
+    // Send Data's transfer has started and its outcome is not yet shown.
+    bool isSending() const { return sending; }
 
     void mouseMove (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
@@ -133,6 +137,8 @@ private:
     MappableButton* pictureOf (int controlId) const;
     void send();
     void sendShownMapping();
+    void mappingSent (const juce::Result& result, int productId);
+    void showSending (bool on); // the buttons that would touch the port are disabled meanwhile
     void save (std::function<void()> afterSaved = {});
     void load();
 
@@ -187,6 +193,12 @@ private:
     UnitFollower unitFollower;
     ActivityOverlay overlay;
     bool learning = false;
+
+    bool sending = false;
+    std::function<void()> quitAfterSending; // a quit asked for while the mapping went out
+
+    // Last, so that its thread has ended before anything a job's report could reach is destroyed.
+    keyloom::DeviceWorker deviceWorker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

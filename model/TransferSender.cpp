@@ -3,12 +3,15 @@
 #include "MidiPorts.h"
 #include "PreciseWait.h"
 
-void playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port)
+bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, const std::atomic<bool>& stopRequested)
 {
     juce::MidiBuffer buffer;
 
     for (const auto& batch : plan.batches)
     {
+        if (stopRequested)
+            return false;
+
         if (batch.delivery == TransferBatch::Delivery::singleMessage)
         {
             for (const auto& message : batch.messages)
@@ -26,31 +29,42 @@ void playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port)
         if (batch.waitAfter > std::chrono::milliseconds (0))
             keyloom::waitUntil (std::chrono::steady_clock::now() + batch.waitAfter);
     }
+
+    return true;
 }
 
-juce::Result sendMappingThrough (OrbiqPlus& model, const keyloom::MidiPorts& ports)
+juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested)
 {
-    const auto name = model.getDeviceName();
-
-    if (name.isEmpty())
+    if (deviceName.isEmpty())
         return juce::Result::fail ("No device selected");
 
     const auto outputs = ports.getOutputs();
-    const auto index = keyloom::indexOfPortNamed (outputs, name);
+    const auto index = keyloom::indexOfPortNamed (outputs, deviceName);
 
     if (index < 0)
-        return juce::Result::fail (name + ": device does not exist");
+        return juce::Result::fail (deviceName + ": device does not exist");
 
     auto port = ports.openOutput (outputs.getReference (index));
 
     if (port == nullptr)
-        return juce::Result::fail (name + ": could not open device");
+        return juce::Result::fail (deviceName + ": could not open device");
 
-    const auto plan = buildTransferPlan (model);
-    model.setProductId (plan.productId);
-    playTransferPlan (plan, *port);
-    port.reset(); // closes it
+    if (! playTransferPlan (plan, *port, stopRequested))
+        return juce::Result::fail (deviceName + ": the transfer was stopped");
+
     return juce::Result::ok();
+}
+
+juce::Result sendMappingThrough (OrbiqPlus& model, const keyloom::MidiPorts& ports)
+{
+    const std::atomic<bool> neverStopped { false };
+    const auto plan = buildTransferPlan (model);
+    auto result = sendTransferPlan (plan, model.getDeviceName(), ports, neverStopped);
+
+    if (result.wasOk())
+        model.setProductId (plan.productId);
+
+    return result;
 }
 
 juce::Result OrbiqPlus::sendMapping()

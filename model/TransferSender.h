@@ -2,6 +2,8 @@
 
 #include "MappingTransfer.h"
 
+#include <atomic>
+
 namespace keyloom
 {
 class MidiOutputPort;
@@ -10,11 +12,16 @@ class MidiPorts;
 
 // Hands a plan to an open port, batch by batch: single messages with sendMessageNow, the others
 // through a MidiBuffer with sendBlockOfMessagesNow. After each batch it waits at least the batch's
-// waitAfter, counted from the moment the port took the batch, and as little more as it can.
-void playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port);
+// waitAfter, counted from the moment the port took the batch, and as little more as it can. A stop
+// request ends it between two batches; false when it did.
+bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, const std::atomic<bool>& stopRequested);
 
-// What OrbiqPlus::sendMapping does, on the given ports: opens the output named by the model's
-// device name (exact match), stores the product id, plays the plan of the current mapping and
-// closes the port. Fails with "No device selected", "<name>: device does not exist" or
-// "<name>: could not open device", sending nothing.
+// Opens the output named deviceName (exact match) among the ports, plays the plan and closes the
+// port; from any thread. Fails with "No device selected", "<name>: device does not exist" or
+// "<name>: could not open device", sending nothing, and with "<name>: the transfer was stopped"
+// when a stop request ended it.
+juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested);
+
+// What OrbiqPlus::sendMapping does, on the given ports: sends the plan of the current mapping to
+// the model's device and, once it has gone out, stores its product id.
 juce::Result sendMappingThrough (OrbiqPlus& model, const keyloom::MidiPorts& ports);

@@ -106,10 +106,37 @@ protected:
     static void dispatchWhatIsQueued()
     {
         auto reached = std::make_shared<bool> (false);
-        juce::MessageManager::callAsync ([reached] { *reached = true; });
+        juce::MessageManager::callAsync ([reached]
+                                         { *reached = true; });
 
         while (! *reached)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    // Runs the message loop until done() holds, for at most ten seconds.
+    static bool dispatchUntil (std::function<bool()> done)
+    {
+        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+        while (! done())
+        {
+            if (juce::Time::getMillisecondCounter() > giveUp)
+                return false;
+
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+        }
+
+        return true;
+    }
+
+    // Send Data as a user clicks it; returns once the transfer it started, if any, has ended and
+    // its outcome is shown.
+    void clickSend()
+    {
+        click (view->getSendButton());
+        EXPECT_TRUE (dispatchUntil ([this]
+                                    { return ! view->isSending(); }))
+            << "the transfer did not end";
     }
 
     void clickControl (int id) const

@@ -107,7 +107,7 @@ TEST_F (KeepingWork, QuittingAsksOnlyWhileEditsWereNeitherSavedNorSent)
 
     pick (view->getChannelBox(), "8");
     model->setDeviceName ("Orbiq Nowhere");
-    click (view->getSendButton());
+    clickSend();
     answers.add ("Cancel");
     EXPECT_FALSE (quitNow()) << "a failed send keeps nothing";
 }

@@ -16,7 +16,7 @@ protected:
         model->setDeviceName (recorder.getPortName());
         alerts.clear();
 
-        click (view->getSendButton());
+        clickSend();
 
         EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
         EXPECT_EQ (alertIcons.back(), juce::MessageBoxIconType::InfoIcon);
@@ -93,11 +93,11 @@ TEST_F (SendData, SendsWhatTheCommandLineExportsAfterAFileLoad)
 
 TEST_F (SendData, TellsWhyNothingWasSent)
 {
-    click (view->getSendButton());
+    clickSend();
     EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: No device selected"));
 
     model->setDeviceName ("Orbiq Nowhere");
-    click (view->getSendButton());
+    clickSend();
     EXPECT_EQ (alerts[1], "Send Mapping: Orbiq Nowhere: device does not exist");
 
     view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom"));
@@ -136,18 +136,55 @@ TEST_F (SendData, AsksBeforeSendingTheLayoutOfTheOtherUnit)
         if (c.question != nullptr)
         {
             answers.add ("Cancel");
-            click (view->getSendButton());
+            clickSend();
             EXPECT_EQ (questions, juce::StringArray (c.question));
             EXPECT_TRUE (alerts.isEmpty()) << alerts.joinIntoString ("\n");
             EXPECT_FALSE (unit.waitForMessages (1, 200)) << "sent although cancelled";
             answers.add ("Send");
         }
 
-        click (view->getSendButton());
+        clickSend();
         EXPECT_EQ (questions.size(), c.question != nullptr ? 2 : 0);
         EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
         const auto received = unit.waitForMapping (0, 10000);
         ASSERT_TRUE (received.has_value());
         EXPECT_EQ (received->product, c.extenderShown ? corvane::surelProduct : corvane::vantorProduct);
     }
+}
+
+// The mapping goes out while the window keeps running: the view takes no edits until the outcome
+// is shown, and a quit asked for meanwhile waits for the whole mapping to go out.
+TEST_F (SendData, TheViewTakesNoEditsWhileTheMappingGoesOutAndAQuitWaitsForIt)
+{
+    keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom editor test recorder");
+    model->setDeviceName (recorder.getPortName());
+    clickControl (30);
+    pick (view->getChannelBox(), "9");
+    ASSERT_TRUE (model->hasUnkeptEdits());
+    const auto mapping = model->getCurrentMap().createCopy();
+
+    click (view->getSendButton());
+    ASSERT_TRUE (view->isSending()) << "the transfer's outcome cannot be shown before the click has returned";
+
+    for (auto* button : { &view->getSendButton(), &view->getConnectButton(), &view->getUpgradeButton() })
+        EXPECT_FALSE (button->isEnabled()) << button->getButtonText() << " enabled while sending";
+
+    pick (view->getChannelBox(), "10");
+    EXPECT_EQ (selectedText (view->getChannelBox()), "9") << "an edit while sending was taken";
+    EXPECT_TRUE (model->getCurrentMap().isEquivalentTo (mapping));
+    view->keyPressed (juce::KeyPress ('z', juce::ModifierKeys::ctrlModifier, 0));
+    EXPECT_TRUE (model->getCurrentMap().isEquivalentTo (mapping)) << "an undo while sending was taken";
+
+    int quits = 0;
+    view->askToQuit ([&quits]
+                     { ++quits; });
+    EXPECT_EQ (quits, 0) << "quit before the mapping had gone out";
+
+    ASSERT_TRUE (dispatchUntil ([this]
+                                { return ! view->isSending(); }));
+    EXPECT_EQ (quits, 1);
+    EXPECT_TRUE (view->getSendButton().isEnabled());
+    EXPECT_TRUE (questions.isEmpty()) << "the sent mapping counts as kept: " << questions.joinIntoString ("\n");
+    EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, 10000));
+    EXPECT_EQ (recorder.getMessages().size(), (size_t) transferMessageCount);
 }

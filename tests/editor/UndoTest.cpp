@@ -359,7 +359,7 @@ TEST_F (Undo, ChoosingAndSelectingAndSendingAreNoSteps)
         { "selecting a control", [this]
           { clickControl (30); } },
         { "Send Data", [this]
-          { click (view->getSendButton()); } },
+          { clickSend(); } },
         { "a load that fails", [this]
           { view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom")); } },
         { "X and M", [this]

@@ -1,0 +1,124 @@
+#include "DeviceWorker.h"
+
+#include <future>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Runs the message loop until done() holds; false after ten seconds.
+bool dispatchUntil (const std::function<bool()>& done)
+{
+    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+
+    while (! done())
+    {
+        if (juce::Time::getMillisecondCounter() > giveUp)
+            return false;
+
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+    }
+
+    return true;
+}
+
+// A job that holds the worker until the test lets it go, or until it is asked to stop.
+struct HeldJob
+{
+    std::promise<void> started;
+    std::promise<void> release;
+    std::atomic<bool> sawStopRequest { false };
+
+    keyloom::DeviceWorker::Job job()
+    {
+        return [this, released = release.get_future().share()] (const keyloom::DeviceWorker::StopRequest& stopRequested)
+        {
+            started.set_value();
+
+            while (released.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+            {
+                if (stopRequested)
+                {
+                    sawStopRequest = true;
+                    return;
+                }
+            }
+        };
+    }
+};
+} // namespace
+
+TEST (DeviceWorker, RunsJobsInTurnOffTheMessageThreadAndReportsOnIt)
+{
+    keyloom::DeviceWorker worker;
+    std::vector<int> reports;
+    std::atomic<int> jobsOnTheMessageThread { 0 };
+    bool reportsOnTheMessageThread = true;
+
+    for (int i = 0; i < 3; ++i)
+    {
+        worker.start ([&, i] (const keyloom::DeviceWorker::StopRequest&)
+                      {
+                          if (juce::MessageManager::getInstance()->isThisTheMessageThread())
+                              ++jobsOnTheMessageThread;
+
+                          worker.report ([&, i]
+                                         {
+                                             reportsOnTheMessageThread &= juce::MessageManager::getInstance()->isThisTheMessageThread();
+                                             reports.push_back (i); }); });
+    }
+
+    ASSERT_TRUE (dispatchUntil ([&]
+                                { return reports.size() == 3; }));
+    EXPECT_EQ (reports, (std::vector<int> { 0, 1, 2 }));
+    EXPECT_EQ (jobsOnTheMessageThread, 0);
+    EXPECT_TRUE (reportsOnTheMessageThread);
+}
+
+// Closing a window while its device is busy: the job stops at its next step, the jobs waiting
+// never run, and no report reaches what the window has destroyed.
+TEST (DeviceWorker, EndingStopsTheRunningJobDropsTheRestAndTheirReports)
+{
+    HeldJob held;
+    bool laterJobRan = false;
+    bool reported = false;
+
+    {
+        keyloom::DeviceWorker worker;
+        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                      { worker.report ([&]
+                                       { reported = true; }); });
+        worker.start (held.job());
+        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                      { laterJobRan = true; });
+        held.started.get_future().wait();
+    }
+
+    EXPECT_TRUE (held.sawStopRequest);
+    EXPECT_FALSE (laterJobRan);
+
+    juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+    EXPECT_FALSE (reported) << "a report ran after its worker had gone";
+}
+
+TEST (DeviceWorker, AStopRequestEndsTheRunningJobAndTheWaitingOnesButNotLaterOnes)
+{
+    keyloom::DeviceWorker worker;
+    HeldJob held;
+    std::atomic<bool> waitingJobRan { false };
+    std::promise<bool> laterJobSawStop;
+
+    worker.start (held.job());
+    worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                  { waitingJobRan = true; });
+    held.started.get_future().wait();
+
+    worker.requestStop();
+    worker.start ([&] (const keyloom::DeviceWorker::StopRequest& stopRequested)
+                  { laterJobSawStop.set_value (stopRequested); });
+
+    auto later = laterJobSawStop.get_future();
+    ASSERT_EQ (later.wait_for (std::chrono::seconds (10)), std::future_status::ready);
+    EXPECT_FALSE (later.get()) << "a stop request outlived the job it was for";
+    EXPECT_TRUE (held.sawStopRequest);
+    EXPECT_FALSE (waitingJobRan);
+}
