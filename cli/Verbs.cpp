@@ -419,7 +419,7 @@ int runFlash (const juce::ArgumentList& args)
 
     std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
-    FlashProgress progress (product, std::cout, keyloom::terminal::standardOutputIsTerminal());
+    FlashProgress progress (std::cout, keyloom::terminal::standardOutputIsTerminal());
     const InterruptCatcher interrupt;
     const corvane::UnattendedFlash tool { [&progress] (const juce::String& line)
                                           {
