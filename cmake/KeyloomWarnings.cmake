@@ -17,7 +17,7 @@ endfunction()
 # The GUI modules' header for a target that links keyloom_juce_gui through our own libraries, the
 # other one otherwise.
 function (keyloom_reuse_juce_headers target)
-    set (pending ${target})
+    get_target_property (pending ${target} LINK_LIBRARIES)
     set (seen)
     set (headers keyloom_juce_headers)
 
