@@ -4,7 +4,7 @@
 // comparison, how long 2000 bare precise 1 ms waits take on this machine right now.
 // Usage: keyloom_bench_flash [runs]
 
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashEngine.h"
 #include "MessageLoopClock.h"
 #include "MidiPorts.h"
 #include "PreciseWait.h"
@@ -85,11 +85,10 @@ double bareWaitRatio()
     return millisecondsBetween (start, Clock::now()) / waits;
 }
 
-struct NoWindow final : public corvane::UpgradeOwner
+struct NoProgress final : public corvane::FlashEngine::Listener
 {
-    corvane::ProductId getCurrentProduct() const override { return corvane::vantorProduct; }
-    void setProgress (int, int, int) override {}
-    void setStatusText (const juce::String&) override {}
+    void flashProgress (int, int) override {}
+    void flashStatus (const juce::String&) override {}
 };
 } // namespace
 
@@ -121,16 +120,16 @@ int main (int argc, char** argv)
             return 1;
         }
 
-        NoWindow owner;
-        corvane::FirmwareUpgradeComponent::MidiInputHandler handler (owner, environment);
-        handler.openDevices (unit.getPortName());
-        handler.loadFirmware (image);
+        NoProgress progress;
+        corvane::FlashEngine engine (environment);
+        engine.openDevices (unit.getPortName());
+        engine.loadFirmware (image);
 
         LoopWatch watch;
         clock.requestedMs = 0;
         watch.start();
         const auto start = Clock::now();
-        const auto result = handler.flash();
+        const auto result = engine.flash (corvane::vantorProduct, progress);
         const auto wallMs = millisecondsBetween (start, Clock::now());
         watch.stop();
 

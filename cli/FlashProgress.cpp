@@ -17,19 +17,13 @@ juce::String describe (int done, int total)
 }
 } // namespace
 
-FlashProgress::FlashProgress (corvane::ProductId productToShow, std::ostream& stream, bool terminal)
-    : product (productToShow)
-    , out (stream)
+FlashProgress::FlashProgress (std::ostream& stream, bool terminal)
+    : out (stream)
     , isTerminal (terminal)
 {
 }
 
-corvane::ProductId FlashProgress::getCurrentProduct() const
-{
-    return product;
-}
-
-void FlashProgress::setProgress (int, int newDone, int newTotal)
+void FlashProgress::flashProgress (int newDone, int newTotal)
 {
     done = newDone;
     total = newTotal;
@@ -50,7 +44,7 @@ void FlashProgress::setProgress (int, int newDone, int newTotal)
     }
 }
 
-void FlashProgress::setStatusText (const juce::String& text)
+void FlashProgress::flashStatus (const juce::String& text)
 {
     status = text;
 

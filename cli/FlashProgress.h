@@ -1,19 +1,18 @@
 #pragma once
 
-#include "UpgradeOwner.h"
+#include "FlashEngine.h"
 
 #include <ostream>
 
 // Shows a flash's progress on a stream: on a terminal one line redrawn in place (bar, percent,
 // blocks, status), otherwise plain lines, one per status, per tenth of the way and for the last block.
-class FlashProgress final : public corvane::UpgradeOwner
+class FlashProgress final : public corvane::FlashEngine::Listener
 {
 public:
-    FlashProgress (corvane::ProductId product, std::ostream& out, bool isTerminal);
+    FlashProgress (std::ostream& out, bool isTerminal);
 
-    corvane::ProductId getCurrentProduct() const override;
-    void setProgress (int step, int done, int total) override;
-    void setStatusText (const juce::String& text) override;
+    void flashProgress (int done, int total) override;
+    void flashStatus (const juce::String& text) override;
 
     // Ends a bar still drawn in place.
     void finish();
@@ -21,7 +20,6 @@ public:
 private:
     void drawBar();
 
-    const corvane::ProductId product;
     std::ostream& out;
     const bool isTerminal;
 

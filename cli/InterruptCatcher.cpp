@@ -1,32 +1,34 @@
 #include "InterruptCatcher.h"
 
+#include "native/ConsoleInterrupt.h"
+
 #include <atomic>
-#include <csignal>
 
 namespace
 {
-// Lock-free, so the signal handler may set it.
+// Lock-free, so a signal handler may change it.
 std::atomic<bool> interrupted { false };
 static_assert (std::atomic<bool>::is_always_lock_free);
-
-extern "C" void noteInterrupt (int)
-{
-    interrupted = true;
-}
 } // namespace
 
-InterruptCatcher::InterruptCatcher()
+InterruptCatcher::InterruptCatcher (const char* notice)
 {
     interrupted = false;
-    previous = std::signal (SIGINT, noteInterrupt);
+    consoleInterrupt::install (notice);
 }
 
 InterruptCatcher::~InterruptCatcher()
 {
-    std::signal (SIGINT, previous == SIG_ERR ? SIG_DFL : previous);
+    consoleInterrupt::restore();
 }
 
 bool InterruptCatcher::wasInterrupted()
 {
     return interrupted;
+}
+
+void InterruptCatcher::notePress()
+{
+    if (! interrupted.exchange (true))
+        consoleInterrupt::writeNotice();
 }

@@ -419,8 +419,12 @@ int runFlash (const juce::ArgumentList& args)
 
     std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
-    FlashProgress progress (product, std::cout, keyloom::terminal::standardOutputIsTerminal());
-    const InterruptCatcher interrupt;
+    const auto onTerminal = keyloom::terminal::standardOutputIsTerminal();
+    FlashProgress progress (std::cout, onTerminal);
+
+    // Said at once, on a line of its own below a bar drawn in place; the flash hears it only
+    // between two packets, which can be seconds when the unit is slow to answer.
+    const InterruptCatcher interrupt (onTerminal ? "\nStopping after this packet\u2026\n" : "Stopping after this packet\u2026\n");
     const corvane::UnattendedFlash tool { [&progress] (const juce::String& line)
                                           {
                                               progress.finish();

@@ -4,7 +4,6 @@
 #include "FirmwareImage.h"
 #include "FirmwareSelectComponent.h"
 #include "FirmwareServer.h"
-#include "FirmwareUpgradeMidiInputHandler.h"
 #include "MidiPorts.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradeMode.h"
@@ -341,9 +340,14 @@ void FirmwareUpgradeComponent::setWindowTitle (const juce::String& title)
         window->setName (title);
 }
 
-void FirmwareUpgradeComponent::setProgress (int step, int done, int total)
+void FirmwareUpgradeComponent::flashProgress (int done, int total)
 {
-    progress = done / (double) total * 0.2 + step / (double) stepCount;
+    progress = done / (double) total * 0.2 + upgrade / (double) stepCount;
+}
+
+void FirmwareUpgradeComponent::flashStatus (const juce::String& text)
+{
+    setStatusText (text);
 }
 
 void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
@@ -370,10 +374,10 @@ void FirmwareUpgradeComponent::enableStartButtons (bool shouldBeEnabled)
     stepButtons[enter].setEnabled (shouldBeEnabled);
 }
 
-void FirmwareUpgradeComponent::ensureHandler()
+void FirmwareUpgradeComponent::ensureFlashEngine()
 {
-    if (handler == nullptr)
-        handler = std::make_unique<MidiInputHandler> (*this, environment);
+    if (flashEngine == nullptr)
+        flashEngine = std::make_unique<FlashEngine> (environment);
 }
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
@@ -506,7 +510,7 @@ void FirmwareUpgradeComponent::activateStep()
     enableStartButtons (false);
     setBusy (true);
     environment.clock.pump (50);
-    ensureHandler();
+    ensureFlashEngine();
 
     DeviceSelectComponent chooser (currentProduct, upgradePortText, environment);
     const auto chosen = upgradePrompts().runDialog (chooser, chooserTitle, this, true) == 1;
@@ -520,10 +524,10 @@ void FirmwareUpgradeComponent::activateStep()
 
         if (isUpgradeModePort (upgradePortName, upgraderState().developerTestMode()))
         {
-            handler->openDevices (upgradePortName);
+            flashEngine->openDevices (upgradePortName);
             environment.clock.pump (10);
 
-            if (handler->devicesOpen())
+            if (flashEngine->devicesOpen())
             {
                 setStep (activate);
                 stepButtons[connect].setEnabled (false);
@@ -564,7 +568,7 @@ void FirmwareUpgradeComponent::selectFirmware()
 
     setStep (activate);
     enableStartButtons (false);
-    ensureHandler();
+    ensureFlashEngine();
 
     if (! serverMode || ! selectFromServer())
         selectLocalFile();
@@ -624,7 +628,7 @@ bool FirmwareUpgradeComponent::selectFromServer()
     setStatusText (statusBefore);
 
     if (result.wasOk())
-        result = handler->loadFirmware (firmwareFile);
+        result = flashEngine->loadFirmware (firmwareFile);
 
     if (result.failed())
     {
@@ -651,7 +655,7 @@ void FirmwareUpgradeComponent::selectLocalFile()
         return;
     }
 
-    if (auto loaded = handler->loadFirmware (chosen); loaded.failed())
+    if (auto loaded = flashEngine->loadFirmware (chosen); loaded.failed())
     {
         upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon,
                                  "Load File",
@@ -677,15 +681,15 @@ void FirmwareUpgradeComponent::upgradeStep()
 
     setStep (select);
     enableStartButtons (false);
-    ensureHandler();
+    ensureFlashEngine();
 
     toFront (true);
     grabKeyboardFocus();
     setScreenSaverEnabled (false);
     setBusy (true);
 
-    const auto result = handler->flash();
-    handler->close();
+    const auto result = flashEngine->flash (currentProduct, *this);
+    flashEngine->close();
 
     environment.clock.pump (800);
     setBusy (false);

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "FlashEngine.h"
 #include "ProductCatalogue.h"
 #include "ServerFetch.h"
 #include "UpgradeEnvironment.h"
-#include "UpgradeOwner.h"
 
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -18,11 +18,9 @@ int runWizardDialogModal (ProductId product, juce::Component* parent, bool showW
 /** The upgrade wizard: five numbered steps with one button each, a progress bar, a status line and
     the instructions. Each step runs on the message thread when its button is pressed; its waits
     keep the message loop running. Hidden developer keys: O, A, S, Escape, T, M and F1. */
-class FirmwareUpgradeComponent final : public juce::Component, public juce::Button::Listener, public UpgradeOwner
+class FirmwareUpgradeComponent final : public juce::Component, public juce::Button::Listener, private FlashEngine::Listener
 {
 public:
-    class MidiInputHandler;
-
     static constexpr int stepCount = 5;
     static constexpr int repeatLimit = 20;
 
@@ -34,9 +32,8 @@ public:
     void setProduct (ProductId product);
     void setTitleSuffix (const juce::String& text);
 
-    ProductId getCurrentProduct() const override { return currentProduct; }
-    void setProgress (int step, int done, int total) override;
-    void setStatusText (const juce::String& text) override;
+    ProductId getCurrentProduct() const { return currentProduct; }
+    void setStatusText (const juce::String& text);
 
     /** Refused while a step's sequence runs and in auto mode. */
     bool isClosingAllowed() const;
@@ -64,13 +61,17 @@ public:
     juce::Label& getStepTextLabel (int step) { return stepTextLabels[(size_t) step]; }
     juce::Label& getStatusLabel() { return statusLabel; }
     juce::ProgressBar& getProgressBar() { return progressBar; }
-    MidiInputHandler* getHandler() const { return handler.get(); }
+    FlashEngine* getFlashEngine() const { return flashEngine.get(); }
     const juce::File& getFirmwareFile() const { return firmwareFile; }
 
     static juce::String stepName (int step, bool serverMode);
     static juce::String stepInstruction (int step, bool serverMode);
 
 private:
+    // The flash's progress fills the Upgrade step's part of the bar.
+    void flashProgress (int done, int total) override;
+    void flashStatus (const juce::String& text) override;
+
     void connectStep();
     void enterStep();
     void activateStep();
@@ -85,7 +86,7 @@ private:
     void firmwareLoaded();
 
     void askToReleaseUnits();
-    void ensureHandler();
+    void ensureFlashEngine();
     void enableStartButtons (bool shouldBeEnabled);
     juce::String progressTitle() const;
     void setWindowTitle (const juce::String& title);
@@ -118,7 +119,7 @@ private:
     juce::String upgradePortName;
     juce::File firmwareFile;
     juce::ValueTree firmwareList;
-    std::unique_ptr<MidiInputHandler> handler;
+    std::unique_ptr<FlashEngine> flashEngine;
 
     juce::String windowTitle;
     bool closing = false; // the destructor runs

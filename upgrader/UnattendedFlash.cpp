@@ -1,6 +1,5 @@
 #include "UnattendedFlash.h"
 
-#include "FirmwareUpgradeMidiInputHandler.h"
 #include "MidiPorts.h"
 #include "UpgradeMode.h"
 
@@ -34,7 +33,7 @@ namespace
     }
 } // namespace
 
-juce::Result flashUnattended (const juce::String& portName, ProductId product, const juce::MemoryBlock& image, UpgradeOwner& progress, const UnattendedFlash& tool, const UpgradeEnvironment& environment)
+juce::Result flashUnattended (const juce::String& portName, ProductId product, const juce::MemoryBlock& image, FlashEngine::Listener& progress, const UnattendedFlash& tool, const UpgradeEnvironment& environment)
 {
     // A unit already in upgrade mode cannot be told from the one this command
     // puts there.
@@ -70,19 +69,19 @@ juce::Result flashUnattended (const juce::String& portName, ProductId product, c
             environment);
 
     const auto upgradePort = appeared[0];
-    FirmwareUpgradeComponent::MidiInputHandler handler (progress, environment);
-    handler.openDevices (upgradePort);
+    FlashEngine engine (environment);
+    engine.openDevices (upgradePort);
 
-    if (! handler.devicesOpen())
+    if (! engine.devicesOpen())
         return releaseAfter (
             juce::Result::fail ("Could not open the selected MIDI input device: " + upgradePort),
             tool,
             environment);
 
     tool.say ("Flashing " + juce::String ((int) image.getSize()) + " bytes through " + upgradePort);
-    handler.loadFirmware (image);
-    const auto result = handler.flash (tool.stopRequested);
-    handler.close();
+    engine.loadFirmware (image);
+    const auto result = engine.flash (product, progress, tool.stopRequested);
+    engine.close();
 
     return result.wasOk() ? result : releaseAfter (result, tool, environment);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "FlashEngine.h"
 #include "ProductCatalogue.h"
 #include "UpgradeEnvironment.h"
-#include "UpgradeOwner.h"
 
 #include <functional>
 
@@ -23,7 +23,7 @@ struct UnattendedFlash
 juce::Result flashUnattended (const juce::String& portName,
                               ProductId product,
                               const juce::MemoryBlock& image,
-                              UpgradeOwner& progress,
+                              FlashEngine::Listener& progress,
                               const UnattendedFlash& tool,
                               const UpgradeEnvironment& environment = standardUpgradeEnvironment());
 } // namespace corvane

@@ -4,9 +4,10 @@
 
 namespace corvane
 {
-/** How the upgrader waits. Every wait keeps the message loop running, so a window stays alive;
-    tests put a clock of their own in its place to run long time budgets quickly. Used on the
-    message thread only. */
+/** How the upgrader waits. On the message thread every wait keeps the message loop running, so a
+    window stays alive (MessageLoopClock); tests put a clock of their own in its place to run long
+    time budgets quickly. The flashing engine waits only through its clock, so the clock decides
+    which thread it can run on. */
 class UpgradeClock
 {
 public:

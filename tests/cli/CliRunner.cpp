@@ -32,7 +32,7 @@ CliRun runCli (const juce::StringArray& arguments)
 }
 
 #if ! JUCE_WINDOWS
-CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter)
+CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter, int presses)
 {
     const juce::TemporaryFile outFile ("keyloom-cli-stdout"), errFile ("keyloom-cli-stderr");
     std::vector<std::string> words { KEYLOOM_CLI };
@@ -75,7 +75,14 @@ CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::Strin
 
         if (! interrupted && outFile.getFile().loadFileAsString().contains (interruptAfter))
         {
-            ::kill (pid, SIGINT);
+            for (int press = 0; press < presses; ++press)
+            {
+                if (press > 0)
+                    juce::Thread::sleep (10);
+
+                ::kill (pid, SIGINT);
+            }
+
             interrupted = true;
         }
 

@@ -16,7 +16,8 @@ struct CliRun
 CliRun runCli (const juce::StringArray& arguments);
 
 #if ! JUCE_WINDOWS
-// Runs keyloom-cli and, once its stdout holds interruptAfter, presses Ctrl+C (sends it SIGINT).
-// Windows has no signal one program sends another; Ctrl+C reaches only the programs of one console.
-CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter);
+// Runs keyloom-cli and, once its stdout holds interruptAfter, presses Ctrl+C (sends it SIGINT)
+// presses times, 10 ms apart. Windows has no signal one program sends another; Ctrl+C reaches only
+// the programs of one console.
+CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter, int presses = 1);
 #endif

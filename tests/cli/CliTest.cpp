@@ -632,29 +632,40 @@ TEST_F (CliTest, FlashChecksTheRecordBeforeTheUnitHearsAnything)
 
 #if ! JUCE_WINDOWS
 // Ctrl+C ends a flash between two packets: the unit gets the reset that brings it back, the
-// record holds what was sent, and the exit status says it was interrupted.
+// record holds what was sent, and the exit status says it was interrupted. The first press is
+// answered at once; more presses while the packet is sent neither say it again nor kill the tool.
 TEST_F (CliTest, CtrlCStopsTheFlashBetweenPacketsAndReleasesTheUnit)
 {
     // 128 blocks: the flash takes far longer than the wait for Ctrl+C to be handled.
     const auto image = fileIn ("vantor_64k.bin");
     const auto imageBytes = imageOf (64 * 1024);
     ASSERT_TRUE (image.replaceWithData (imageBytes.getData(), imageBytes.getSize()));
+    const auto notice = juce::String (juce::CharPointer_UTF8 ("Stopping after this packet\xe2\x80\xa6\n"));
 
-    const auto run = runCliAndInterrupt ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", pathIn ("out.raw") },
-                                         "Installing...");
-    ASSERT_TRUE (run.finished) << run.out;
-    EXPECT_EQ (run.endingSignal, 0);
-    EXPECT_EQ (run.exitCode, 130);
-    EXPECT_TRUE (run.err.startsWith ("keyloom-cli: Interrupted (Ctrl+C): Stopped between two packets\n")) << run.err;
-    EXPECT_TRUE (run.out.contains ("Sent the unit the reset command: it is back in normal operation\n")) << run.out;
-    EXPECT_FALSE (run.out.contains ("Your firmware has been upgraded!")) << run.out;
+    for (int presses : { 1, 3 })
+    {
+        SCOPED_TRACE (presses);
+        const auto run = runCliAndInterrupt ({ "flash", "--simulate", "vantor", "--image", image.getFullPathName(), "--record", pathIn ("out.raw") },
+                                             "Installing...",
+                                             presses);
+        ASSERT_TRUE (run.finished) << run.out;
+        EXPECT_EQ (run.endingSignal, 0);
+        EXPECT_EQ (run.exitCode, 130);
+        EXPECT_TRUE (run.err.startsWith ("keyloom-cli: Interrupted (Ctrl+C): Stopped between two packets\n")) << run.err;
+        EXPECT_TRUE (run.out.contains ("Sent the unit the reset command: it is back in normal operation\n")) << run.out;
+        EXPECT_FALSE (run.out.contains ("Your firmware has been upgraded!")) << run.out;
 
-    // The record ends with the reset after some whole data packets.
-    juce::MemoryBlock recorded;
-    ASSERT_TRUE (fileIn ("out.raw").loadFileAsData (recorded));
-    const auto packetBytes = (size_t) corvane::dataPacketSize * 3;
-    const auto blocks = (int) ((recorded.getSize() - flashStream (imageBytes, 0).getSize()) / packetBytes);
-    EXPECT_LT (blocks, 128);
-    EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, blocks));
+        const auto noticeAt = run.out.indexOf (notice);
+        EXPECT_GE (noticeAt, 0) << run.out;
+        EXPECT_EQ (run.out.indexOf (noticeAt + 1, notice), -1) << run.out;
+
+        // The record ends with the reset after some whole data packets.
+        juce::MemoryBlock recorded;
+        ASSERT_TRUE (fileIn ("out.raw").loadFileAsData (recorded));
+        const auto packetBytes = (size_t) corvane::dataPacketSize * 3;
+        const auto blocks = (int) ((recorded.getSize() - flashStream (imageBytes, 0).getSize()) / packetBytes);
+        EXPECT_LT (blocks, 128);
+        EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, blocks));
+    }
 }
 #endif

@@ -4,7 +4,7 @@
 // Input: the first byte picks the faults the upgrade decoder shows; then messages, each a length
 // byte (1..64 after folding) and that many bytes, the last one cut short by the input's end.
 
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashEngine.h"
 #include "MappingReceiver.h"
 #include "MessageLoopClock.h"
 #include "MidiPorts.h"
@@ -74,13 +74,6 @@ private:
     int blocks = 0;
 };
 
-struct NoWindow final : public corvane::UpgradeOwner
-{
-    corvane::ProductId getCurrentProduct() const override { return corvane::vantorProduct; }
-    void setProgress (int, int, int) override {}
-    void setStatusText (const juce::String&) override {}
-};
-
 std::vector<keyloom::UpgradeFault> faultsOf (std::uint8_t selector)
 {
     using Fault = keyloom::UpgradeFault;
@@ -100,12 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static keyloom::MidiPorts ports { { &bus } };
     static corvane::MessageLoopClock clock;
     static const corvane::UpgradeEnvironment environment { ports, clock, false };
-    static NoWindow owner;
 
     if (size == 0)
         return 0;
 
-    corvane::FirmwareUpgradeComponent::MidiInputHandler handler (owner, environment);
+    corvane::FlashEngine engine (environment);
     keyloom::MappingReceiver mappingDecoder;
     keyloom::UpgradeReceiver upgradeDecoder (faultsOf (data[0]));
     CheckingContext normal (false), upgrade (true);
@@ -121,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         const juce::MidiMessage message (data + at, (int) length);
         at += length;
 
-        handler.handleIncomingMidiMessage (nullptr, message);
+        engine.handleMessage (message);
         mappingDecoder.handle (message, normal);
         upgradeDecoder.handle (message, upgrade);
     }

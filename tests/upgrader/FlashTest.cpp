@@ -1,7 +1,10 @@
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashEngine.h"
 #include "MessageLoopClock.h"
 #include "MidiRecorder.h"
 #include "UpgradeTestSupport.h"
+
+#include <set>
+#include <thread>
 
 namespace corvane::test
 {
@@ -10,7 +13,6 @@ namespace
     using keyloom::OperatingState;
     using keyloom::UnitModel;
     using keyloom::UpgradeFault;
-    using Handler = FirmwareUpgradeComponent::MidiInputHandler;
     using Step = UpgradeFault::Step;
     using Kind = UpgradeFault::Kind;
 
@@ -46,16 +48,16 @@ namespace
 
     struct Flash : public SimulatedUnits
     {
-        RecordingOwner owner;
+        RecordingListener listener;
 
-        /** A unit in upgrade mode and a handler on its ports. */
-        std::unique_ptr<keyloom::SimulatedUnit> unitInUpgradeMode (std::vector<UpgradeFault> faults, std::unique_ptr<Handler>& handler)
+        /** A unit in upgrade mode and an engine on its ports. */
+        std::unique_ptr<keyloom::SimulatedUnit> unitInUpgradeMode (std::vector<UpgradeFault> faults, std::unique_ptr<FlashEngine>& engine)
         {
             auto unit = makeUnit (UnitModel::vantor, std::move (faults));
             EXPECT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
-            handler = std::make_unique<Handler> (owner, environment);
-            handler->openDevices (unit->getPortName());
-            EXPECT_TRUE (handler->devicesOpen());
+            engine = std::make_unique<FlashEngine> (environment);
+            engine->openDevices (unit->getPortName());
+            EXPECT_TRUE (engine->devicesOpen());
             return unit;
         }
     };
@@ -68,36 +70,67 @@ TEST_F (Flash, WritesTheImageAndResetsTheUnit)
     for (int size : { 512, 1025, 256 * blockSize + 1 })
     {
         SCOPED_TRACE (size);
-        owner = {};
+        listener = {};
         environment.pacing = size < 256 * blockSize;
-        std::unique_ptr<Handler> handler;
-        auto unit = unitInUpgradeMode ({}, handler);
+        std::unique_ptr<FlashEngine> engine;
+        auto unit = unitInUpgradeMode ({}, engine);
         const auto image = imageOf (size);
-        handler->loadFirmware (image);
+        engine->loadFirmware (image);
 
-        const auto result = handler->flash();
-        handler.reset();
+        const auto result = engine->flash (vantorProduct, listener);
+        engine.reset();
 
         ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
         EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, blockCount (size)));
         EXPECT_EQ (unit->getRejections(), juce::StringArray());
         EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);
         EXPECT_EQ (unit->getPortName(), "Orbiq Vantor");
-        EXPECT_EQ (owner.statuses, juce::StringArray ({ "Connecting...", "Erasing...", "Installing...", "Resetting..." }));
+        EXPECT_EQ (listener.statuses, juce::StringArray ({ "Connecting...", "Erasing...", "Installing...", "Resetting..." }));
 
-        // Progress runs from 0 to the image's size, of size + 3, in the Upgrade step.
-        ASSERT_FALSE (owner.progress.empty());
-        EXPECT_EQ (owner.progress.front().done, 0);
-        EXPECT_EQ (owner.progress.back().done, size);
+        // Progress runs from 0 to the image's size, of size + 3.
+        ASSERT_FALSE (listener.progress.empty());
+        EXPECT_EQ (listener.progress.front().done, 0);
+        EXPECT_EQ (listener.progress.back().done, size);
 
-        for (size_t i = 1; i < owner.progress.size(); ++i)
-            EXPECT_GT (owner.progress[i].done, owner.progress[i - 1].done);
+        for (size_t i = 1; i < listener.progress.size(); ++i)
+            EXPECT_GT (listener.progress[i].done, listener.progress[i - 1].done);
 
-        for (const auto& p : owner.progress)
-            EXPECT_TRUE (p.step == 4 && p.total == size + 3);
+        for (const auto& p : listener.progress)
+            EXPECT_EQ (p.total, size + 3);
 
         forget (*unit);
     }
+}
+
+// Nothing in the engine needs the message thread: a thread of its own runs the whole flash, and
+// the listener hears from that thread.
+TEST_F (Flash, RunsOnAnyThread)
+{
+    std::unique_ptr<FlashEngine> engine;
+    auto unit = unitInUpgradeMode ({}, engine);
+    const auto image = imageOf (1025);
+    engine->loadFirmware (image);
+
+    struct ThreadListener final : public FlashEngine::Listener
+    {
+        void flashProgress (int, int) override { threads.insert (std::this_thread::get_id()); }
+        void flashStatus (const juce::String&) override { threads.insert (std::this_thread::get_id()); }
+
+        std::set<std::thread::id> threads;
+    } threadListener;
+
+    auto result = juce::Result::fail ("not run");
+    std::thread worker ([&]
+                        { result = engine->flash (vantorProduct, threadListener); });
+    const auto workerId = worker.get_id();
+    worker.join();
+    engine.reset();
+
+    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    EXPECT_EQ (threadListener.threads, std::set<std::thread::id> ({ workerId }));
+    EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, blockCount (1025)));
+    EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);
+    forget (*unit);
 }
 
 TEST_F (Flash, EachFaultOfTheUnitEndsAsTheProtocolSays)
@@ -134,19 +167,19 @@ TEST_F (Flash, EachFaultOfTheUnitEndsAsTheProtocolSays)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        std::unique_ptr<Handler> handler;
-        auto unit = unitInUpgradeMode (c.faults, handler);
-        handler->loadFirmware (image);
+        std::unique_ptr<FlashEngine> engine;
+        auto unit = unitInUpgradeMode (c.faults, engine);
+        engine->loadFirmware (image);
         const auto start = clock.now();
 
-        const auto result = handler->flash();
+        const auto result = engine->flash (vantorProduct, listener);
         const auto took = clock.now() - start;
 
         // The sequence leaves no flag behind for the next attempt.
-        for (auto flag : { Handler::Reply::connected, Handler::Reply::erased, Handler::Reply::blockWritten, Handler::Reply::resetDone, Handler::Reply::error })
-            EXPECT_FALSE (handler->hasReply (flag)) << (int) flag;
+        for (auto flag : { FlashEngine::Reply::connected, FlashEngine::Reply::erased, FlashEngine::Reply::blockWritten, FlashEngine::Reply::resetDone, FlashEngine::Reply::error })
+            EXPECT_FALSE (engine->hasReply (flag)) << (int) flag;
 
-        handler.reset();
+        engine.reset();
         clock.pump (1000); // lets a unit that answered late finish its reset
 
         EXPECT_EQ (result.getErrorMessage(), c.result);
@@ -163,12 +196,12 @@ TEST_F (Flash, RefusesImagesOfTheWrongSizeBeforeSendingAnything)
     for (int size : { 0, 511, imageSizeLimit })
     {
         SCOPED_TRACE (size);
-        std::unique_ptr<Handler> handler;
-        auto unit = unitInUpgradeMode ({}, handler);
+        std::unique_ptr<FlashEngine> engine;
+        auto unit = unitInUpgradeMode ({}, engine);
         const auto handled = unit->getMessageCount();
-        handler->loadFirmware (imageOf (size));
+        engine->loadFirmware (imageOf (size));
 
-        EXPECT_EQ (handler->flash().getErrorMessage(), "Firmware exception!");
+        EXPECT_EQ (engine->flash (vantorProduct, listener).getErrorMessage(), "Firmware exception!");
         clock.pump (100);
         EXPECT_EQ (unit->getMessageCount(), handled);
         forget (*unit);
@@ -181,13 +214,13 @@ TEST_F (Flash, ReadsTheImageFile)
     const auto image = imageOf (1025);
     ASSERT_TRUE (file.getFile().replaceWithData (image.getData(), image.getSize()));
 
-    Handler handler (owner, environment);
-    handler.loadFirmware (file.getFile());
-    EXPECT_EQ (handler.getImageSize(), 1025);
-    EXPECT_EQ (handler.getFirmwareFile(), file.getFile());
+    FlashEngine engine (environment);
+    engine.loadFirmware (file.getFile());
+    EXPECT_EQ (engine.getImageSize(), 1025);
+    EXPECT_EQ (engine.getFirmwareFile(), file.getFile());
 
-    handler.loadFirmware (file.getFile().getSiblingFile ("missing.bin"));
-    EXPECT_EQ (handler.getImageSize(), 0);
+    engine.loadFirmware (file.getFile().getSiblingFile ("missing.bin"));
+    EXPECT_EQ (engine.getImageSize(), 0);
 }
 
 TEST_F (Flash, NeedsBothPortsOpen)
@@ -206,11 +239,11 @@ TEST_F (Flash, NeedsBothPortsOpen)
 
     for (const auto& c : cases)
     {
-        Handler handler (owner, environment);
-        handler.loadFirmware (imageOf (1025));
-        handler.openDevices (c.port);
-        EXPECT_FALSE (handler.devicesOpen());
-        EXPECT_EQ (handler.flash().getErrorMessage(), c.result) << c.port;
+        FlashEngine engine (environment);
+        engine.loadFirmware (imageOf (1025));
+        engine.openDevices (c.port);
+        EXPECT_FALSE (engine.devicesOpen());
+        EXPECT_EQ (engine.flash (vantorProduct, listener).getErrorMessage(), c.result) << c.port;
     }
 
     EXPECT_TRUE (outputOnly.getMessages().empty());
@@ -218,7 +251,7 @@ TEST_F (Flash, NeedsBothPortsOpen)
 
 TEST_F (Flash, OnlyNoteOnsOnChannel16AreReplies)
 {
-    using Reply = Handler::Reply;
+    using Reply = FlashEngine::Reply;
 
     const struct
     {
@@ -241,11 +274,11 @@ TEST_F (Flash, OnlyNoteOnsOnChannel16AreReplies)
 
     for (const auto& c : cases)
     {
-        Handler handler (owner, environment);
-        handler.handleIncomingMidiMessage (nullptr, juce::MidiMessage (c.bytes.data(), (int) c.bytes.size()));
+        FlashEngine engine (environment);
+        engine.handleMessage (juce::MidiMessage (c.bytes.data(), (int) c.bytes.size()));
 
         for (auto reply : { Reply::connected, Reply::erased, Reply::blockWritten, Reply::resetDone, Reply::error })
-            EXPECT_EQ (handler.hasReply (reply), c.reply == reply) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size()) << " flag " << (int) reply;
+            EXPECT_EQ (engine.hasReply (reply), c.reply == reply) << juce::String::toHexString (c.bytes.data(), (int) c.bytes.size()) << " flag " << (int) reply;
     }
 }
 
@@ -257,23 +290,23 @@ TEST (FlashInRealTime, GivesUpConnectingAfterAboutFiveSeconds)
     keyloom::MidiPorts ports { { &bus } };
     MessageLoopClock clock;
     const UpgradeEnvironment environment { ports, clock, true };
-    RecordingOwner owner;
+    RecordingListener listener;
 
     keyloom::SimulatedUnit unit (UnitModel::vantor, bus);
     unit.setPortSwitchDelay (50);
     unit.setUpgradeFaults ({ { Step::connect, Kind::silence } });
     ASSERT_TRUE (enterUpgradeMode (unit.getPortName(), vantorProduct, {}, environment));
 
-    Handler handler (owner, environment);
-    handler.openDevices (unit.getPortName());
-    handler.loadFirmware (imageOf (1025));
+    FlashEngine engine (environment);
+    engine.openDevices (unit.getPortName());
+    engine.loadFirmware (imageOf (1025));
 
     int messagesDispatched = 0;
     juce::MessageManager::callAsync ([&]
                                      { ++messagesDispatched; });
 
     const auto start = juce::Time::getMillisecondCounterHiRes();
-    const auto result = handler.flash();
+    const auto result = engine.flash (vantorProduct, listener);
     const auto took = juce::Time::getMillisecondCounterHiRes() - start;
 
     EXPECT_EQ (result.getErrorMessage(), "Could not connect to hardware");

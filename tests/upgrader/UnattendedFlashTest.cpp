@@ -23,7 +23,7 @@ namespace
 
     struct UnattendedFlashTest : public SimulatedUnits
     {
-        RecordingOwner owner;
+        RecordingListener listener;
         juce::StringArray said;
         std::function<bool()> stop = []
         { return false; };
@@ -34,7 +34,7 @@ namespace
                                          { said.add (line); },
                                          [this]
                                          { return stop(); } };
-            return flashUnattended (unit.getPortName(), product, image, owner, tool, environment);
+            return flashUnattended (unit.getPortName(), product, image, listener, tool, environment);
         }
 
         /** Sends the enter command to a unit as another program would. */
@@ -117,11 +117,11 @@ TEST_F (UnattendedFlashTest, AFailureOrAStopAfterEnteringBringsTheUnitBack)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
-        owner = {};
+        listener = {};
         said.clear();
         auto unit = makeUnit (UnitModel::vantor, c.faults);
         stop = [&]
-        { return c.stopAfterBlocks >= 0 && ! owner.progress.empty() && owner.progress.back().done >= c.stopAfterBlocks * blockSize; };
+        { return c.stopAfterBlocks >= 0 && ! listener.progress.empty() && listener.progress.back().done >= c.stopAfterBlocks * blockSize; };
 
         const auto result = flash (*unit, vantorProduct, imageOf (4 * blockSize));
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "FlashEngine.h"
 #include "MidiPorts.h"
 #include "SimulatedClock.h"
 #include "SimulatedUnit.h"
 #include "UpgradeEnvironment.h"
 #include "UpgradeMode.h"
-#include "UpgradeOwner.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +14,16 @@ namespace corvane::test
 constexpr int waitMs = 5000;
 
 /** Keeps what the flashing sequence shows. */
-struct RecordingOwner : public UpgradeOwner
+struct RecordingListener : public FlashEngine::Listener
 {
-    ProductId getCurrentProduct() const override { return product; }
-    void setProgress (int step, int done, int total) override { progress.push_back ({ step, done, total }); }
-    void setStatusText (const juce::String& text) override { statuses.add (text); }
+    void flashProgress (int done, int total) override { progress.push_back ({ done, total }); }
+    void flashStatus (const juce::String& text) override { statuses.add (text); }
 
     struct Progress
     {
-        int step, done, total;
+        int done, total;
     };
 
-    ProductId product = vantorProduct;
     std::vector<Progress> progress;
     juce::StringArray statuses;
 };

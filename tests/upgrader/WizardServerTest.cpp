@@ -108,8 +108,8 @@ TEST_F (WizardWithServer, SelectVersionDownloadsTheChosenEntryAndLoadsIt)
     EXPECT_TRUE (prompts.boxes.empty());
     EXPECT_EQ (prompts.fileChooserOpenings, 0);
     EXPECT_EQ (wizard->getCurrentStep(), 3);
-    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1024);
-    EXPECT_FALSE (wizard->getHandler()->getFirmwareFile().exists()) << "the download's temporary file is deleted";
+    EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 1024);
+    EXPECT_FALSE (wizard->getFlashEngine()->getFirmwareFile().exists()) << "the download's temporary file is deleted";
     EXPECT_EQ (server->countRequests ("GET /v21/vantor_2.1.bin"), 1);
 }
 
@@ -158,7 +158,7 @@ TEST_F (WizardWithServer, WhatTheUserSeesWhenTheServerHasNoImage)
         EXPECT_EQ (answers.fileChooserOpenings, c.fileChooserOpenings);
         EXPECT_EQ (wizard->getCurrentStep(), 2);
         EXPECT_TRUE (wizard->getStepButton (3).isEnabled());
-        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+        EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 0);
     }
 }
 // A server that holds a request up: the wait says what it is, ends within its limits or on Escape
@@ -206,7 +206,7 @@ TEST_F (WizardWithServer, AStalledDownloadEndsWithItsReason)
         EXPECT_EQ (wizard->getCurrentStep(), 2);
         EXPECT_EQ (enabledButtons (*wizard), std::vector<bool> ({ true, true, true, true, false }));
         EXPECT_FALSE (wizard->getFirmwareFile().exists()) << "the download's temporary file is deleted";
-        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+        EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 0);
     }
 }
 

@@ -255,7 +255,7 @@ TEST_F (Wizard, UpgradesAUnitStepByStepFromALocalFile)
 
     press (*wizard, 3);
     EXPECT_EQ (wizard->getCurrentStep(), 3);
-    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1300);
+    EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 1300);
     EXPECT_EQ (enabledButtons (*wizard), Buttons ({ false, false, true, true, true }));
 
     press (*wizard, 4);
@@ -355,7 +355,7 @@ TEST_F (Wizard, LoadFileRefusesAnotherProductsFirmware)
     press (*wizard, 3);
     EXPECT_EQ (prompts.boxes.size(), 1u) << "a cancelled chooser says nothing";
     EXPECT_EQ (wizard->getCurrentStep(), 2);
-    EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+    EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 0);
 }
 
 TEST_F (Wizard, AnUpgradeThatFailsShowsTheError)
@@ -529,7 +529,7 @@ TEST_F (Wizard, LoadFileRefusesWhatIsNoImageAndSaysWhy)
         ASSERT_EQ (answers.boxes.size(), 1u);
         EXPECT_EQ (answers.boxes[0].title, "Load File");
         EXPECT_EQ (wizard->getCurrentStep(), 2);
-        EXPECT_EQ (wizard->getHandler()->getImageSize(), 0);
+        EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 0);
     }
 }
 
@@ -548,8 +548,8 @@ TEST_F (Wizard, LoadFileChecksTheProductConnectedNow)
 
     EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
     EXPECT_EQ (wizard->getCurrentStep(), 3);
-    EXPECT_EQ (wizard->getHandler()->getImageSize(), 1024);
-    EXPECT_EQ (wizard->getHandler()->getProduct(), surelProduct);
+    EXPECT_EQ (wizard->getFlashEngine()->getImageSize(), 1024);
+    EXPECT_EQ (wizard->getCurrentProduct(), surelProduct);
 
     prompts.fileToChoose = writeFirmware ("vantor_v1.bin", 1024);
     wizard->setStep (2);

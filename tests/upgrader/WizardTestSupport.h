@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FirmwareUpgradeComponent.h"
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashEngine.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradePrompts.h"
 #include "UpgradeTestSupport.h"

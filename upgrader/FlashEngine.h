@@ -1,25 +1,40 @@
 #pragma once
 
-#include "FirmwareUpgradeComponent.h"
 #include "MidiInputPort.h"
 #include "MidiOutputPort.h"
+#include "ProductCatalogue.h"
 #include "UpgradeEnvironment.h"
-#include "UpgradeOwner.h"
 #include "UpgradePackets.h"
 
+#include <array>
 #include <atomic>
 #include <functional>
-#include <juce_audio_devices/juce_audio_devices.h>
+#include <juce_audio_basics/juce_audio_basics.h>
 
 namespace corvane
 {
 /** Writes a firmware image to a unit in firmware-upgrade mode through its upgrade-mode ports:
-    connect, erase, the image in 512-byte blocks, reset, each awaiting the unit's reply. Everything
-    runs on the message thread except handleIncomingMidiMessage, which runs on the input's thread
-    and only sets the atomic reply flags. */
-class FirmwareUpgradeComponent::MidiInputHandler final : public juce::MidiInputCallback
+    connect, erase, the image in 512-byte blocks, reset, each awaiting the unit's reply.
+
+    flash runs on whichever thread calls it: it waits through the environment's clock, tells its
+    listener on that thread and asks for a stop there too. Only handleMessage runs on the input
+    port's thread, and it only sets the atomic reply flags. */
+class FlashEngine final
 {
 public:
+    /** Where a flash shows how far it is; called on the thread that runs the flash. */
+    class Listener
+    {
+    public:
+        virtual ~Listener() = default;
+
+        /** done of total: the image's bytes written, of its size plus one each for connect, erase
+            and reset. */
+        virtual void flashProgress (int done, int total) = 0;
+
+        virtual void flashStatus (const juce::String& text) = 0;
+    };
+
     /** The replies a unit gives, each kept as a flag until the sequence clears it. */
     enum class Reply
     {
@@ -30,9 +45,8 @@ public:
         error
     };
 
-    /** The product is the owner's current product whenever it is needed. */
-    explicit MidiInputHandler (UpgradeOwner& owner, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
-    ~MidiInputHandler() override;
+    explicit FlashEngine (const UpgradeEnvironment& environment = standardUpgradeEnvironment());
+    ~FlashEngine();
 
     /** Closes what is open, then opens the input named portName (ignoring case) and the output
         named exactly portName, and starts the input if it opened. */
@@ -46,18 +60,18 @@ public:
     void loadFirmware (juce::MemoryBlock image);
     int getImageSize() const;
     const juce::File& getFirmwareFile() const;
-    ProductId getProduct() const;
 
-    /** Fails with the text to show the user. stopRequested, asked before each packet, ends the
-        sequence between two packets with stoppedText; the unit is left in upgrade mode. */
-    juce::Result flash (const std::function<bool()>& stopRequested = {});
+    /** Flashes the loaded image to a unit of product; fails with the text to show the user.
+        stopRequested, asked before each packet, ends the sequence between two packets with
+        stoppedText; the unit is left in upgrade mode. */
+    juce::Result flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested = {});
 
     static constexpr const char* stoppedText = "Stopped between two packets";
 
     bool hasReply (Reply reply) const;
 
-    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
-    void handlePartialSysexMessage (juce::MidiInput*, const juce::uint8*, int, double) override {}
+    /** Takes a message the unit sent. */
+    void handleMessage (const juce::MidiMessage& message);
 
     // The unit's side of a flash must fit these, counted from the packet's last byte.
     static constexpr int connectBudgetMs = 150 * 33;
@@ -69,13 +83,11 @@ private:
     std::atomic<bool>& flagOf (Reply reply) { return replies[(size_t) reply]; }
     void clearReplies();
     bool waitForReply (Reply reply, int budgetMs);
-    void reportProgress (int done);
 
     void send (const juce::MidiMessage& message);
     void sendPacket (const juce::uint8* bytes, int size);
     void sendCommand (UpgradeCommand command, juce::uint8 argument);
 
-    UpgradeOwner& owner;
     const UpgradeEnvironment& environment;
 
     std::unique_ptr<keyloom::MidiInputPort> input;
@@ -89,6 +101,6 @@ private:
     // One flag per Reply, in its order.
     std::array<std::atomic<bool>, 5> replies {};
 
-    JUCE_DECLARE_NON_COPYABLE (MidiInputHandler)
+    JUCE_DECLARE_NON_COPYABLE (FlashEngine)
 };
 } // namespace corvane

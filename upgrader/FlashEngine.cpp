@@ -1,4 +1,4 @@
-#include "FirmwareUpgradeMidiInputHandler.h"
+#include "FlashEngine.h"
 
 #include "FirmwareImage.h"
 #include "MidiPorts.h"
@@ -7,7 +7,6 @@ namespace corvane
 {
 namespace
 {
-    constexpr int flashStep = 4; // the wizard's Upgrade step
     constexpr int replyStatus = 0x9f; // Note On, channel 16
     constexpr int errorVelocity = 0x7f;
 
@@ -15,37 +14,34 @@ namespace
                                      "on for changes to take effect";
 } // namespace
 
-using Handler = FirmwareUpgradeComponent::MidiInputHandler;
-
-Handler::MidiInputHandler (UpgradeOwner& ownerToUse, const UpgradeEnvironment& environmentToUse)
-    : owner (ownerToUse)
-    , environment (environmentToUse)
+FlashEngine::FlashEngine (const UpgradeEnvironment& environmentToUse)
+    : environment (environmentToUse)
 {
 }
 
-Handler::~MidiInputHandler()
+FlashEngine::~FlashEngine()
 {
     close();
 }
 
-void Handler::openDevices (const juce::String& portName)
+void FlashEngine::openDevices (const juce::String& portName)
 {
     close();
 
     input = environment.ports.openInput (portName, [this] (const juce::MidiMessage& message)
-                                         { handleIncomingMidiMessage (nullptr, message); });
+                                         { handleMessage (message); });
     output = environment.ports.openOutput (portName);
 
     if (input != nullptr)
         input->start();
 }
 
-bool Handler::devicesOpen() const
+bool FlashEngine::devicesOpen() const
 {
     return input != nullptr && output != nullptr;
 }
 
-void Handler::close()
+void FlashEngine::close()
 {
     if (input != nullptr)
         input->stop();
@@ -54,44 +50,39 @@ void Handler::close()
     output.reset();
 }
 
-juce::Result Handler::loadFirmware (const juce::File& file)
+juce::Result FlashEngine::loadFirmware (const juce::File& file)
 {
     firmwareFile = file;
     return readFirmwareImage (file, image);
 }
 
-void Handler::loadFirmware (juce::MemoryBlock newImage)
+void FlashEngine::loadFirmware (juce::MemoryBlock newImage)
 {
     image = std::move (newImage);
 }
 
-int Handler::getImageSize() const
+int FlashEngine::getImageSize() const
 {
     return (int) juce::jmin (image.getSize(), (size_t) std::numeric_limits<int>::max());
 }
 
-const juce::File& Handler::getFirmwareFile() const
+const juce::File& FlashEngine::getFirmwareFile() const
 {
     return firmwareFile;
 }
 
-ProductId Handler::getProduct() const
-{
-    return owner.getCurrentProduct();
-}
-
-bool Handler::hasReply (Reply reply) const
+bool FlashEngine::hasReply (Reply reply) const
 {
     return replies[(size_t) reply].load();
 }
 
-void Handler::clearReplies()
+void FlashEngine::clearReplies()
 {
     for (auto& flag : replies)
         flag = false;
 }
 
-bool Handler::waitForReply (Reply reply, int budgetMs)
+bool FlashEngine::waitForReply (Reply reply, int budgetMs)
 {
     auto& flag = flagOf (reply);
     return environment.clock.pumpUntil ([&flag]
@@ -99,12 +90,7 @@ bool Handler::waitForReply (Reply reply, int budgetMs)
                                         budgetMs);
 }
 
-void Handler::reportProgress (int done)
-{
-    owner.setProgress (flashStep, done, getImageSize() + 3);
-}
-
-void Handler::send (const juce::MidiMessage& message)
+void FlashEngine::send (const juce::MidiMessage& message)
 {
     output->sendMessageNow (message);
 
@@ -115,23 +101,25 @@ void Handler::send (const juce::MidiMessage& message)
     }
 }
 
-void Handler::sendPacket (const juce::uint8* bytes, int size)
+void FlashEngine::sendPacket (const juce::uint8* bytes, int size)
 {
     for (int i = 0; i < size; ++i)
         send (nibbleNote (bytes[i]));
 }
 
-void Handler::sendCommand (UpgradeCommand command, juce::uint8 argument)
+void FlashEngine::sendCommand (UpgradeCommand command, juce::uint8 argument)
 {
     const auto packet = commandPacket (command, argument);
     send (attentionMessage());
     sendPacket (packet.data(), (int) packet.size());
 }
 
-juce::Result Handler::flash (const std::function<bool()>& stopRequested)
+juce::Result FlashEngine::flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested)
 {
     const auto stopped = [&stopRequested]
     { return stopRequested != nullptr && stopRequested(); };
+    const auto reportProgress = [&listener, total = getImageSize() + 3] (int done)
+    { listener.flashProgress (done, total); };
 
     if (input == nullptr)
         return juce::Result::fail ("No MIDI input device is open");
@@ -150,7 +138,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
     clearReplies();
     messagesSincePause = 0;
     reportProgress (0);
-    owner.setStatusText ("Connecting...");
+    listener.flashStatus ("Connecting...");
 
     if (stopped())
         return juce::Result::fail (stoppedText);
@@ -165,7 +153,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
 
     environment.clock.pump (0);
     reportProgress (1);
-    owner.setStatusText ("Erasing...");
+    listener.flashStatus ("Erasing...");
 
     if (stopped())
     {
@@ -173,7 +161,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
         return juce::Result::fail (stoppedText);
     }
 
-    sendCommand (UpgradeCommand::erase, eraseModeByte (getProduct()));
+    sendCommand (UpgradeCommand::erase, eraseModeByte (product));
 
     // A unit may erase without saying so; the blocks' replies tell whether writing works.
     if (! waitForReply (Reply::erased, eraseBudgetMs))
@@ -181,7 +169,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
 
     environment.clock.pump (0);
     reportProgress (2);
-    owner.setStatusText ("Installing...");
+    listener.flashStatus ("Installing...");
 
     const auto* bytes = static_cast<const juce::uint8*> (image.getData());
 
@@ -208,7 +196,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
     }
 
     environment.clock.pump (0);
-    owner.setStatusText ("Resetting...");
+    listener.flashStatus ("Resetting...");
 
     // An error reply to an earlier packet must not be taken for the unit's answer to the reset.
     flagOf (Reply::resetDone) = false;
@@ -230,7 +218,7 @@ juce::Result Handler::flash (const std::function<bool()>& stopRequested)
     return juce::Result::ok();
 }
 
-void Handler::handleIncomingMidiMessage (juce::MidiInput*, const juce::MidiMessage& message)
+void FlashEngine::handleMessage (const juce::MidiMessage& message)
 {
     if (message.getRawDataSize() < 3)
         return;
