@@ -122,7 +122,8 @@ class AboutBoxGuide : public EditorTest
 // The build lays the guide out as an installation does, so the built programs' about box opens it.
 TEST_F (AboutBoxGuide, OpensTheProgramsGuideInTheBrowser)
 {
-    const auto guide = AboutComponent::guideFileFor (juce::File (KEYLOOM_PROGRAMS_FOLDER).getChildFile ("Keyloom"));
+    const auto programs = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (KEYLOOM_PROGRAMS_FROM_TESTS);
+    const auto guide = AboutComponent::guideFileFor (programs.getChildFile ("Keyloom"));
     ASSERT_TRUE (guide.existsAsFile()) << guide.getFullPathName();
     EXPECT_TRUE (guide.loadFileAsString().contains ("<title>Keyloom User Guide</title>"));
 
