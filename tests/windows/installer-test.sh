@@ -56,11 +56,11 @@ has_windows_line_ends() {
     [ -s "$1" ] && [ "$(grep -c '' "$1")" = "$(grep -c $'\r$' "$1")" ]
 }
 
-# The Windows path a shortcut opens, as the Linux path of this prefix.
+# The Windows path a shortcut opens, as the Linux path of this prefix (without its dosdevices link).
 shortcut_target() {
     local target
     target=$(grep -aoE 'C:\\[^[:cntrl:]]*\.(exe|html)' "$1" | head -n 1) || return 1
-    "$wine_run" winepath -u "$target" | tr -d '\r'
+    realpath -m "$("$wine_run" winepath -u "$target" | tr -d '\r')"
 }
 
 check_installed() {
@@ -81,7 +81,7 @@ check_installed() {
             continue
         fi
         target=$(shortcut_target "$shortcut") || target=""
-        [ "$target" = "$folder/$opens" ] || fail "$stage: ${entry%%:*} opens '$target', not $opens"
+        [ "$target" = "$(realpath -m "$folder/$opens")" ] || fail "$stage: ${entry%%:*} opens '$target', not $opens"
         [ -f "$target" ] || fail "$stage: ${entry%%:*} opens a file that is not there"
     done
 
