@@ -25,7 +25,17 @@ juce::String AboutComponent::versionText()
 juce::String AboutComponent::noticeLine() { return KEYLOOM_NOTICE_LINE; }
 juce::URL AboutComponent::webSite() { return juce::URL (KEYLOOM_WEB_ADDRESS); }
 
-AboutComponent::AboutComponent()
+juce::File AboutComponent::guideFile() { return guideFileFor (juce::File::getSpecialLocation (juce::File::currentExecutableFile)); }
+
+juce::File AboutComponent::guideFileFor (const juce::File& program)
+{
+    return program.getParentDirectory().getChildFile (KEYLOOM_GUIDE_FROM_PROGRAMS);
+}
+
+// As a file: URL, which leaves the choice of program to the system and survives blanks in the path.
+void AboutComponent::openInSystemBrowser (const juce::URL& page) { page.launchInDefaultBrowser(); }
+
+AboutComponent::AboutComponent (const juce::File& guide, Browser browser)
 {
     titleLabel = makeLabel ("Keyloom", 50.0f, "Bold", juce::Justification::centred);
     addAndMakeVisible (*titleLabel);
@@ -42,6 +52,13 @@ AboutComponent::AboutComponent()
     versionLabel = makeLabel (versionText(), 18.0f, "Regular", juce::Justification::centred);
     addAndMakeVisible (*versionLabel);
 
+    guideButton = std::make_unique<juce::TextButton> ("User Guide");
+    guideButton->setTooltip (guide.existsAsFile() ? guide.getFullPathName() : "Not installed: " + guide.getFullPathName());
+    guideButton->setEnabled (guide.existsAsFile());
+    guideButton->onClick = [guide, browser]
+    { browser (juce::URL (guide)); };
+    addAndMakeVisible (*guideButton);
+
     setSize (500, 278);
 }
 
@@ -51,6 +68,7 @@ AboutComponent::~AboutComponent()
     noticeLabel.reset();
     linkButton.reset();
     versionLabel.reset();
+    guideButton.reset();
 }
 
 void AboutComponent::paint (juce::Graphics& g) { g.fillAll (juce::Colour (0xff222222)); }
@@ -62,4 +80,5 @@ void AboutComponent::resized()
     versionLabel->setBounds (width / 2 - 234, 128, 150, 24);
     noticeLabel->setBounds (13, 243, noticeLine().length() * 15 / 3, 24);
     linkButton->setBounds (393, getHeight() - 36, 94, 24);
+    guideButton->setBounds (width / 2 - 60, 186, 120, 28);
 }

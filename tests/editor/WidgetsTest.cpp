@@ -113,3 +113,41 @@ TEST (AboutBox, IsADarkPanelWithNameVersionNoticeAndLink)
     EXPECT_EQ (link->findColour (juce::HyperlinkButton::textColourId), juce::Colour (0xffff0000));
     EXPECT_EQ (link->getBounds(), juce::Rectangle<int> (393, 242, 94, 24));
 }
+
+// The guide button is clicked as the mouse clicks it, through the message loop.
+class AboutBoxGuide : public EditorTest
+{
+};
+
+// The build lays the guide out as an installation does, so the built programs' about box opens it.
+TEST_F (AboutBoxGuide, OpensTheProgramsGuideInTheBrowser)
+{
+    const auto programs = juce::File::getSpecialLocation (juce::File::currentExecutableFile).getParentDirectory().getChildFile (KEYLOOM_PROGRAMS_FROM_TESTS);
+    const auto guide = AboutComponent::guideFileFor (programs.getChildFile ("Keyloom"));
+    ASSERT_TRUE (guide.existsAsFile()) << guide.getFullPathName();
+    EXPECT_TRUE (guide.loadFileAsString().contains ("<title>Keyloom User Guide</title>"));
+
+    juce::StringArray opened;
+    AboutComponent about (guide, [&opened] (const juce::URL& page)
+                          { opened.add (page.toString (false)); });
+    auto& button = about.getGuideButton();
+    EXPECT_EQ (button.getButtonText(), "User Guide");
+    EXPECT_TRUE (button.isEnabled());
+    EXPECT_TRUE (about.getLocalBounds().contains (button.getBounds()));
+
+    click (button);
+    EXPECT_EQ (opened, juce::StringArray { juce::URL (guide).toString (false) });
+}
+
+TEST_F (AboutBoxGuide, IsOffAndSaysWhatIsMissingWithoutTheGuide)
+{
+    const auto missing = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("guide", ".html");
+    bool opened = false;
+    AboutComponent about (missing, [&opened] (const juce::URL&)
+                          { opened = true; });
+
+    EXPECT_FALSE (about.getGuideButton().isEnabled());
+    EXPECT_TRUE (about.getGuideButton().getTooltip().contains (missing.getFullPathName()));
+    click (about.getGuideButton());
+    EXPECT_FALSE (opened);
+}

@@ -1,3 +1,5 @@
+#include "AboutComponent.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <gtest/gtest.h>
@@ -102,6 +104,14 @@ TEST_F (DesktopInstall, LaysOutTheManualTheCompletionAndThePackageDocuments)
                               "share/doc/keyloom/copyright",
                               "share/doc/keyloom/changelog.gz" })
         EXPECT_GT (prefix.getChildFile (file).getSize(), 0) << file;
+}
+
+// The about box of the installed editor looks for the guide where the installation put it.
+TEST_F (DesktopInstall, LaysOutTheUserGuideWhereTheAboutBoxLooks)
+{
+    const auto guide = prefix.getChildFile ("share/doc/keyloom/user-guide.html");
+    EXPECT_EQ (AboutComponent::guideFileFor (prefix.getChildFile ("bin/Keyloom")), guide);
+    EXPECT_TRUE (guide.loadFileAsString().contains ("<title>Keyloom User Guide</title>")) << guide.getFullPathName();
 }
 
 // Software centres find the program through its AppStream entry, which must name the desktop entry
