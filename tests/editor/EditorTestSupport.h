@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../MessageLoop.h"
 #include "../model/ModelTestSupport.h"
 
 #include "ContentComponent.h"
@@ -111,22 +112,6 @@ protected:
 
         while (! *reached)
             juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-
-    // Runs the message loop until done() holds, for at most ten seconds.
-    static bool dispatchUntil (std::function<bool()> done)
-    {
-        const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-
-        while (! done())
-        {
-            if (juce::Time::getMillisecondCounter() > giveUp)
-                return false;
-
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-        }
-
-        return true;
     }
 
     // Send Data as a user clicks it; returns once the transfer it started, if any, has ended and

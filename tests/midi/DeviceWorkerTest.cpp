@@ -1,26 +1,11 @@
 #include "DeviceWorker.h"
+#include "../MessageLoop.h"
 
 #include <future>
 #include <gtest/gtest.h>
 
 namespace
 {
-// Runs the message loop until done() holds; false after ten seconds.
-bool dispatchUntil (const std::function<bool()>& done)
-{
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
-
-    while (! done())
-    {
-        if (juce::Time::getMillisecondCounter() > giveUp)
-            return false;
-
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-    }
-
-    return true;
-}
-
 // A job that holds the worker until the test lets it go, or until it is asked to stop.
 struct HeldJob
 {
