@@ -1,12 +1,13 @@
 // Flashes a 64 KiB image to a simulated Vantor and compares the wall time with the pacing floor
-// (the 1 ms pumps the protocol prescribes, 265 per block, counted in the same run). Also reports
-// the longest time the message loop went without running, seen by a 1 ms timer, and, for
-// comparison, how long 2000 bare precise 1 ms waits take on this machine right now.
+// (the 1 ms pauses the protocol prescribes, 265 per block, counted in the same run). Also reports
+// the longest time the message loop went without running while a device worker flashes, seen by a
+// 1 ms timer, and, for comparison, how long 2000 bare precise 1 ms waits take on this machine now.
 // Usage: keyloom_bench_flash [runs]
 
+#include "DeviceWorker.h"
 #include "FlashEngine.h"
-#include "MessageLoopClock.h"
 #include "MidiPorts.h"
+#include "RealTimeClock.h"
 #include "PreciseWait.h"
 #include "SimulatedUnit.h"
 #include "UpgradeMode.h"
@@ -14,6 +15,7 @@
 #include <juce_events/juce_events.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -29,22 +31,22 @@ double millisecondsBetween (Clock::time_point from, Clock::time_point to)
     return std::chrono::duration<double, std::milli> (to - from).count();
 }
 
-// Passes every wait on to the message loop and adds up the waits that were asked for.
+// Passes every wait on to the real clock and adds up the waits that were asked for.
 class CountingClock final : public corvane::UpgradeClock
 {
 public:
-    void pump (int ms) override
+    void wait (int ms) override
     {
         requestedMs += ms;
-        clock.pump (ms);
+        clock.wait (ms);
     }
 
-    bool pumpUntil (const std::function<bool()>& done, int ms) override { return clock.pumpUntil (done, ms); }
+    bool waitUntil (const std::function<bool()>& done, int ms) override { return clock.waitUntil (done, ms); }
 
     juce::int64 requestedMs = 0;
 
 private:
-    corvane::MessageLoopClock clock;
+    corvane::RealTimeClock clock;
 };
 
 // The longest gap between two callbacks of a 1 ms timer: how long the loop was held up at most.
@@ -125,15 +127,28 @@ int main (int argc, char** argv)
         engine.openDevices (unit.getPortName());
         engine.loadFirmware (image);
 
+        // The flash runs on a device worker, as in the wizard, while this thread runs the loop.
+        keyloom::DeviceWorker worker;
+        std::atomic<bool> finished { false };
+        corvane::FlashOutcome result;
+        double wallMs = 0;
+
         LoopWatch watch;
         clock.requestedMs = 0;
         watch.start();
-        const auto start = Clock::now();
-        const auto result = engine.flash (corvane::vantorProduct, progress);
-        const auto wallMs = millisecondsBetween (start, Clock::now());
+        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                      {
+                          const auto start = Clock::now();
+                          result = engine.flash (corvane::vantorProduct, progress);
+                          wallMs = millisecondsBetween (start, Clock::now());
+                          finished = true; });
+
+        while (! finished)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
         watch.stop();
 
-        if (result.failed() || unit.getReceivedImage() != image)
+        if (! result.wasOk() || unit.getReceivedImage() != image)
         {
             std::printf ("flash failed: %s\n", result.getErrorMessage().toRawUTF8());
             return 1;

@@ -129,7 +129,7 @@ bool isServerReachable (const juce::URL& url, const FetchWatch& watch)
     for (int attempt = 0; attempt < reachabilityTries; ++attempt)
     {
         if (attempt > 0)
-            standardUpgradeEnvironment().clock.pump (retryPauseMs);
+            standardUpgradeEnvironment().clock.wait (retryPauseMs);
 
         if (fetch (url, false, 0, quickWatch).result.wasOk())
             return true;

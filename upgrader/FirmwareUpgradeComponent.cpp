@@ -7,7 +7,7 @@
 #include "MidiPorts.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradeMode.h"
-#include "UpgradePrompts.h"
+#include "UpgradePackets.h"
 #include "UpgraderState.h"
 
 #include <algorithm>
@@ -69,6 +69,49 @@ namespace
         return juce::String (juce::CharPointer_UTF8 ("Downloading\xe2\x80\xa6 ")) + percent;
     }
 
+    const char* const stopQuestionText = "Stop the upgrade? The unit will stay in firmware-upgrade mode until an upgrade finishes.";
+
+    // What went wrong in a flash, for the user; then what the unit's state calls for.
+    juce::String flashFailureText (const FlashOutcome& outcome, int imageSize, bool portChosen, bool unitStillInUpgradeMode)
+    {
+        using Kind = FlashOutcome::Kind;
+        const auto blockText = "block " + juce::String (outcome.block + 1) + " of " + juce::String (blockCount (imageSize));
+        juce::String what;
+
+        switch (outcome.kind)
+        {
+            case Kind::noInput:
+            case Kind::noOutput:
+                what = outcome.getErrorMessage() + ": choose the unit's firmware-upgrade port at Activate.";
+                break;
+            case Kind::imageRefused:
+                what = outcome.getErrorMessage() + " Load the firmware file again.";
+                break;
+            case Kind::noConnectAnswer:
+                what = "The unit did not answer the connect command.";
+                break;
+            case Kind::blockNotConfirmed:
+                what = "The unit did not confirm " + blockText + ".";
+                break;
+            case Kind::blockRefused:
+                what = "The unit refused " + blockText + ": its checksum did not match.";
+                break;
+            case Kind::stopped:
+                what = "The upgrade was stopped between two packets.";
+                break;
+            case Kind::resetRefused:
+            case Kind::done:
+                return outcome.getErrorMessage();
+        }
+
+        if (! portChosen)
+            return what;
+
+        return what + "\n\n"
+               + (unitStillInUpgradeMode ? "The unit is in firmware-upgrade mode: do not unplug it; press Retry."
+                                         : "The unit's firmware-upgrade port has gone: switch the unit off and on, then start again at Connect.");
+    }
+
     constexpr int connectPasses = 3;
     constexpr int connectPassesInAutoMode = 4;
     constexpr int checksPerPass = 5;
@@ -95,16 +138,13 @@ namespace
             setResizable (false, false);
         }
 
+        // The wizard decides: it may ask, end a wait, or release its units first.
         void closeButtonPressed() override
         {
-            if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()); wizard != nullptr && ! wizard->isClosingAllowed())
-            {
-                // Closing waits for what runs; waiting for the server it stops.
-                wizard->stopWaitingForServer();
-                return;
-            }
-
-            exitModalState (0);
+            if (auto* wizard = dynamic_cast<FirmwareUpgradeComponent*> (getContentComponent()))
+                wizard->userTriedToCloseWindow();
+            else
+                exitModalState (0);
         }
     };
 } // namespace
@@ -221,14 +261,16 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serv
 
 FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
 {
-    // The release below runs the message loop: no step may start meanwhile.
-    closing = true;
+    if (stopQuestion != nullptr)
+        stopQuestion();
 
-    for (auto& button : stepButtons)
-        button.setEnabled (false);
+    // The job running ends at its next step; nothing it reports arrives any more.
+    worker.reset();
 
-    // A unit left in firmware-upgrade mode would stay there until it is switched off.
-    releaseUnits (upgraderState().developerTestMode(), environment);
+    // Destroyed without closing (the program ends): the units it put into firmware-upgrade mode
+    // would stay there until switched off.
+    if (! portsEntered.isEmpty())
+        releaseUnits (portsEntered, environment);
 
     for (auto& button : stepButtons)
         button.removeListener (this);
@@ -274,22 +316,18 @@ void FirmwareUpgradeComponent::resized()
 
 void FirmwareUpgradeComponent::setStep (int step)
 {
+    if (step < 0)
     {
-        const juce::ScopedLock lock (stepLock);
+        currentStep = -1;
+        progress = 0.0;
+    }
+    else
+    {
+        progress = (step + 1) / (double) stepCount;
+        currentStep = step;
 
-        if (step < 0)
-        {
-            currentStep = -1;
-            progress = 0.0;
-        }
-        else
-        {
-            progress = (step + 1) / (double) stepCount;
-            currentStep = step;
-
-            if (upgraderState().autoMode && step == upgrade)
-                ++upgraderState().repeatCounter;
-        }
+        if (upgraderState().autoMode && step == upgrade)
+            ++upgraderState().repeatCounter;
     }
 
     const auto enabledCount = currentStep < 0 ? 1 : juce::jmin (stepCount, currentStep + 2);
@@ -342,12 +380,14 @@ void FirmwareUpgradeComponent::setWindowTitle (const juce::String& title)
 
 void FirmwareUpgradeComponent::flashProgress (int done, int total)
 {
-    progress = done / (double) total * 0.2 + upgrade / (double) stepCount;
+    worker->report ([this, done, total]
+                    { progress = done / (double) total * 0.2 + upgrade / (double) stepCount; });
 }
 
 void FirmwareUpgradeComponent::flashStatus (const juce::String& text)
 {
-    setStatusText (text);
+    worker->report ([this, text]
+                    { setStatusText (text); });
 }
 
 void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
@@ -362,10 +402,93 @@ bool FirmwareUpgradeComponent::isClosingAllowed() const
 
 void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
-    if (isClosingAllowed())
-        closeEnclosingDialog (*this);
+    if (isFlashing())
+        askToStopFlash();
+    else if (isWorking())
+        stopWaiting();
+    else if (! isClosingAllowed())
+        return;
+    else if (portsEntered.isEmpty())
+        endEnclosingDialog (*this, 0);
     else
-        stopWaitingForServer();
+        startWork (Work::releasing, [this, ports = portsEntered] (const keyloom::DeviceWorker::StopRequest&)
+                   {
+                       releaseUnits (ports, environment);
+                       return [this]
+                       {
+                           portsEntered.clear();
+                           endEnclosingDialog (*this, 0);
+                       }; });
+}
+
+void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
+{
+    work = what;
+    setBusy (true);
+
+    worker->start ([this, job = std::move (job)] (const keyloom::DeviceWorker::StopRequest& stop)
+                   {
+                       auto next = job (stop);
+                       worker->report ([this, next = std::move (next)]
+                                       {
+                                           work = Work::none;
+                                           setBusy (false);
+                                           next(); }); });
+}
+
+void FirmwareUpgradeComponent::afterPause (int ms, std::function<void()> then)
+{
+    startWork (Work::pausing, [this, ms, then = std::move (then)] (const keyloom::DeviceWorker::StopRequest&)
+               {
+                   environment.clock.wait (ms);
+                   return then; });
+}
+
+void FirmwareUpgradeComponent::stopWaiting()
+{
+    auto& state = upgraderState();
+
+    if (isFlashing())
+    {
+        askToStopFlash();
+        return;
+    }
+
+    state.cancelRequested = true;
+    state.repeatMode = false;
+
+    switch (work)
+    {
+        case Work::connecting:
+        case Work::entering:
+        case Work::contacting:
+        case Work::downloading:
+            serverWaitStopped = true;
+            worker->requestStop();
+            break;
+        default:
+            break;
+    }
+}
+
+void FirmwareUpgradeComponent::askToStopFlash()
+{
+    if (stopQuestion != nullptr)
+        return;
+
+    stopQuestion = upgradePrompts().askWhileWorking (progressTitleText, stopQuestionText, "Continue", "Stop", [this, self = juce::Component::SafePointer<FirmwareUpgradeComponent> (this)] (bool continueFlash)
+                                                     {
+                                                         if (self == nullptr)
+                                                             return;
+
+                                                         stopQuestion = nullptr;
+
+                                                         if (! continueFlash && isFlashing())
+                                                         {
+                                                             upgraderState().cancelRequested = true;
+                                                             upgraderState().repeatMode = false;
+                                                             worker->requestStop();
+                                                         } });
 }
 
 void FirmwareUpgradeComponent::enableStartButtons (bool shouldBeEnabled)
@@ -382,7 +505,8 @@ void FirmwareUpgradeComponent::ensureFlashEngine()
 
 void FirmwareUpgradeComponent::buttonClicked (juce::Button* button)
 {
-    if (closing)
+    // A step starts only when the last one's work has ended.
+    if (isWorking())
         return;
 
     const auto clicked = std::find_if (stepButtons.begin(), stepButtons.end(), [button] (const juce::TextButton& stepButton)
@@ -418,31 +542,38 @@ void FirmwareUpgradeComponent::connectStep()
     deviceName = {};
     state.cancelRequested = false;
     setStep (-1);
-    setBusy (true);
 
     const auto checks = (state.autoMode ? connectPassesInAutoMode : connectPasses) * checksPerPass;
 
-    for (int check = 1; check <= checks; ++check)
-    {
-        if (! listUnitInputs (environment.ports.getInputNames(), state.testMode).isEmpty() || state.cancelRequested)
-            break;
+    startWork (Work::connecting, [this, checks, testMode = state.testMode, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+               {
+                   for (int check = 1; check <= checks && ! stop; ++check)
+                   {
+                       if (! listUnitInputs (environment.ports.getInputNames(), testMode).isEmpty())
+                           break;
 
-        environment.clock.pump (1000);
-        setTitleSuffix ("(" + juce::String (check) + ")");
-    }
+                       environment.clock.waitUntil ([&stop]
+                                                    { return stop.load(); },
+                                                    1000);
+                       worker->report ([this, check]
+                                       { setTitleSuffix ("(" + juce::String (check) + ")"); });
+                   }
+
+                   return [this, outputs = settledOutputs (product, {}, environment)]
+                   { chooseUnit (outputs); }; });
+}
+
+void FirmwareUpgradeComponent::chooseUnit (const juce::StringArray& outputs)
+{
+    auto& state = upgraderState();
 
     setTitleSuffix ({});
-    setBusy (false);
     setStep (-1);
 
-    DeviceSelectComponent chooser (currentProduct, {}, environment);
+    DeviceSelectComponent chooser (currentProduct, {}, outputs);
 
     if (upgradePrompts().runDialog (chooser, chooserTitle, this, true) != 1)
-    {
-        setTitleSuffix ({});
-        setStep (-1);
         return;
-    }
 
     deviceName = chooser.getSelectedName();
     selectedProduct = currentProduct = detectProduct (deviceName);
@@ -471,23 +602,36 @@ void FirmwareUpgradeComponent::askToReleaseUnits()
     if (! upgraderState().autoMode && ! upgradePrompts().ask (progressTitleText, releaseQuestion, "Yes", "No"))
         return;
 
-    if (! releaseUnits (upgraderState().developerTestMode(), environment))
-        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, progressTitleText, stillInUpgradeMode);
+    startWork (Work::releasing, [this, developerTestMode = upgraderState().developerTestMode()] (const keyloom::DeviceWorker::StopRequest&)
+               {
+                   const auto released = releaseAllUnits (developerTestMode, environment);
+                   return [released]
+                   {
+                       if (! released)
+                           upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, progressTitleText, stillInUpgradeMode);
+                   }; });
 }
 
 void FirmwareUpgradeComponent::enterStep()
 {
-    auto& state = upgraderState();
-
     setStep (connect);
-    setBusy (true);
 
-    const auto entered = enterUpgradeMode (
-        deviceName, currentProduct, [&state]
-        { return state.cancelRequested; },
-        environment);
+    startWork (Work::entering, [this, name = deviceName, product = currentProduct, developerTestMode = upgraderState().developerTestMode()] (const keyloom::DeviceWorker::StopRequest& stop)
+               {
+                   const auto before = listUpgradeModePorts (developerTestMode, environment);
+                   const auto entered = enterUpgradeMode (
+                       name, product, [&stop]
+                       { return stop.load(); },
+                       environment);
 
-    setBusy (false);
+                   return [this, entered, appeared = portsThatAppeared (before, listUpgradeModePorts (developerTestMode, environment))]
+                   { enterEnded (entered, appeared); }; });
+}
+
+void FirmwareUpgradeComponent::enterEnded (bool entered, const juce::Array<keyloom::MidiPortInfo>& appeared)
+{
+    const auto& state = upgraderState();
+    portsEntered.addArray (appeared);
 
     if (entered)
     {
@@ -508,136 +652,148 @@ void FirmwareUpgradeComponent::activateStep()
 {
     setStep (enter);
     enableStartButtons (false);
-    setBusy (true);
-    environment.clock.pump (50);
     ensureFlashEngine();
 
-    DeviceSelectComponent chooser (currentProduct, upgradePortText, environment);
+    startWork (Work::activating, [this, product = currentProduct] (const keyloom::DeviceWorker::StopRequest&)
+               {
+                   environment.clock.wait (50);
+                   return [this, outputs = settledOutputs (product, upgradePortText, environment)]
+                   { chooseUpgradePort (outputs); }; });
+}
+
+void FirmwareUpgradeComponent::chooseUpgradePort (const juce::StringArray& outputs)
+{
+    DeviceSelectComponent chooser (currentProduct, upgradePortText, outputs);
     const auto chosen = upgradePrompts().runDialog (chooser, chooserTitle, this, true) == 1;
 
-    setBusy (false);
     setStep (enter);
+    stepButtons[connect].setEnabled (true);
 
-    if (chosen)
+    if (! chosen)
+        return;
+
+    upgradePortName = portForDisplayName (chooser.getSelectedName(), environment.ports.getOutputNames());
+
+    if (! isUpgradeModePort (upgradePortName, upgraderState().developerTestMode()))
     {
-        upgradePortName = portForDisplayName (chooser.getSelectedName(), environment.ports.getOutputNames());
+        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Step 3", "Please select the unit \"Corvane firmware upgrade\"");
 
-        if (isUpgradeModePort (upgradePortName, upgraderState().developerTestMode()))
-        {
-            flashEngine->openDevices (upgradePortName);
-            environment.clock.pump (10);
+        if (upgraderState().autoMode)
+            selectFirmware();
 
-            if (flashEngine->devicesOpen())
-            {
-                setStep (activate);
-                stepButtons[connect].setEnabled (false);
-            }
-            else
-            {
-                upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, "Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
-                setStep (enter);
-                stepButtons[connect].setEnabled (true);
-            }
-        }
-        else
-        {
-            upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Step 3", "Please select the unit \"Corvane firmware upgrade\"");
-            setStep (enter);
-            stepButtons[connect].setEnabled (true);
-        }
+        return;
+    }
+
+    startWork (Work::activating, [this, port = upgradePortName] (const keyloom::DeviceWorker::StopRequest&)
+               {
+                   flashEngine->openDevices (port);
+                   environment.clock.wait (10);
+                   return [this, open = flashEngine->devicesOpen()]
+                   { activateEnded (open); }; });
+}
+
+void FirmwareUpgradeComponent::activateEnded (bool devicesOpen)
+{
+    if (devicesOpen)
+    {
+        setStep (activate);
+        stepButtons[connect].setEnabled (false);
     }
     else
     {
+        upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, "Midi Device", "Could not open the selected MIDI input device: " + upgradePortName);
         setStep (enter);
         stepButtons[connect].setEnabled (true);
     }
 
-    if (chosen && upgraderState().autoMode)
+    if (upgraderState().autoMode)
         selectFirmware();
 }
 
 void FirmwareUpgradeComponent::selectFirmware()
 {
-    auto& state = upgraderState();
-
-    // The download keeps the message loop running, so this button can be pressed again meanwhile.
-    if (state.selectingFirmware && ! state.autoMode)
-        return;
-
-    const juce::ScopedValueSetter<bool> running (state.selectingFirmware, true);
-
     setStep (activate);
     enableStartButtons (false);
     ensureFlashEngine();
 
-    if (! serverMode || ! selectFromServer())
+    if (serverMode)
+        fetchIndex();
+    else
         selectLocalFile();
 }
 
-FetchWatch FirmwareUpgradeComponent::watchServer (std::function<void (juce::int64, juce::int64)> progressShown)
+void FirmwareUpgradeComponent::fetchIndex()
 {
+    statusBeforeServer = statusLabel.getText();
     serverWaitStopped = false;
-    return { environment.serverLimits, [this]
-             { return serverWaitStopped; },
-             std::move (progressShown) };
+    setStatusText (contactingText);
+
+    startWork (Work::contacting, [this, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+               {
+                   juce::ValueTree list ("firmwares");
+                   const auto fetched = fetchFirmwareIndex (product, list, { environment.serverLimits, [&stop]
+                                                                             { return stop.load(); } });
+                   return [this, list, fetched, stopped = stop.load()]
+                   { indexFetched (list, fetched, stopped); }; });
 }
 
-void FirmwareUpgradeComponent::stopWaitingForServer()
+void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, const juce::Result& fetched, bool stopped)
 {
-    serverWaitStopped = true;
-}
-
-bool FirmwareUpgradeComponent::selectFromServer()
-{
-    firmwareList = juce::ValueTree ("firmwares");
-    const auto statusBefore = statusLabel.getText();
+    setStep (activate);
+    enableStartButtons (false);
+    firmwareList = list;
 
     // Every failure leaves the list empty; the local file is asked for instead, and the status
     // line says why.
-    setStatusText (contactingText);
-    setBusy (true);
-    const auto fetched = fetchFirmwareIndex (currentProduct, firmwareList, watchServer());
-    setBusy (false);
-    setStep (activate);
-    enableStartButtons (false);
-
     if (firmwareList.getNumChildren() == 0)
     {
-        setStatusText (serverWaitStopped ? stoppedContactingText : fallbackText (fetched));
-        return false;
+        setStatusText (stopped || serverWaitStopped ? stoppedContactingText : fallbackText (fetched));
+        selectLocalFile();
+        return;
     }
 
-    setStatusText (statusBefore);
+    setStatusText (statusBeforeServer);
     FirmwareSelectComponent versions (firmwareList);
 
-    if (upgradePrompts().runDialog (versions, "Firmware Version", this, true) != 1)
-        return true;
+    if (upgradePrompts().runDialog (versions, "Firmware Version", this, true) == 1)
+        download (versions.getSelectedEntry().createCopy(), versions.getSelectedUrl());
+}
 
-    juce::TemporaryFile download;
-    firmwareFile = download.getFile();
+void FirmwareUpgradeComponent::download (const juce::ValueTree& entry, const juce::URL& url)
+{
+    serverWaitStopped = false;
 
-    setBusy (true);
-    auto result = downloadFirmware (versions.getSelectedEntry(),
-                                    versions.getSelectedUrl(),
-                                    currentProduct,
-                                    firmwareFile,
-                                    watchServer ([this] (juce::int64 received, juce::int64 total)
-                                                 { setStatusText (downloadingText (received, total)); }));
-    setBusy (false);
+    startWork (Work::downloading, [this, entry, url, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+               {
+                   juce::TemporaryFile file;
+                   const FetchWatch watch { environment.serverLimits, [&stop]
+                                            { return stop.load(); },
+                                            [this] (juce::int64 received, juce::int64 total)
+                                            { worker->report ([this, received, total]
+                                                              { setStatusText (downloadingText (received, total)); }); } };
+
+                   auto result = downloadFirmware (entry, url, product, file.getFile(), watch);
+
+                   if (result.wasOk())
+                       result = flashEngine->loadFirmware (file.getFile());
+
+                   return [this, result, downloaded = file.getFile()]
+                   { this->downloaded (result, downloaded); }; });
+}
+
+void FirmwareUpgradeComponent::downloaded (const juce::Result& result, const juce::File& file)
+{
     setStep (activate);
-    setStatusText (statusBefore);
-
-    if (result.wasOk())
-        result = flashEngine->loadFirmware (firmwareFile);
+    setStatusText (statusBeforeServer);
+    firmwareFile = file;
 
     if (result.failed())
     {
         upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Download", "Could not download firmware file\n" + result.getErrorMessage());
-        return true;
+        return;
     }
 
     firmwareLoaded();
-    return true;
 }
 
 void FirmwareUpgradeComponent::selectLocalFile()
@@ -677,53 +833,102 @@ void FirmwareUpgradeComponent::firmwareLoaded()
 
 void FirmwareUpgradeComponent::upgradeStep()
 {
-    auto& state = upgraderState();
-
     setStep (select);
     enableStartButtons (false);
     ensureFlashEngine();
 
     toFront (true);
     grabKeyboardFocus();
+    startFlash();
+}
+
+void FirmwareUpgradeComponent::startFlash()
+{
     setScreenSaverEnabled (false);
-    setBusy (true);
 
-    const auto result = flashEngine->flash (currentProduct, *this);
-    flashEngine->close();
+    startWork (Work::flashing, [this, product = currentProduct, port = upgradePortName] (const keyloom::DeviceWorker::StopRequest& stop)
+               {
+                   // A retry opens again what the failed try closed.
+                   if (! flashEngine->devicesOpen() && port.isNotEmpty())
+                       flashEngine->openDevices (port);
 
-    environment.clock.pump (800);
-    setBusy (false);
+                   const auto outcome = flashEngine->flash (product, *this, [&stop]
+                                                            { return stop.load(); });
+                   flashEngine->close();
+                   environment.clock.wait (800);
+
+                   const auto stillListed = port.isNotEmpty() && environment.ports.getOutputNames().contains (port);
+                   return [this, outcome, stillListed]
+                   { flashEnded (outcome, stillListed); }; });
+}
+
+void FirmwareUpgradeComponent::flashEnded (const FlashOutcome& outcome, bool unitStillInUpgradeMode)
+{
+    const auto& state = upgraderState();
+
+    if (stopQuestion != nullptr)
+    {
+        stopQuestion();
+        stopQuestion = nullptr;
+    }
+
     setScreenSaverEnabled (true);
     setStatusText (progressTitleText);
 
-    if (result.wasOk())
+    if (outcome.wasOk())
     {
         if (! state.autoMode)
             upgradePrompts().inform (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Success", "Your firmware has been upgraded!");
 
-        environment.clock.pump (600);
-        setStep (upgrade);
-    }
-    else
-    {
-        upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", result.getErrorMessage());
+        afterPause (600, [this]
+                    {
+                        setStep (upgrade);
+                        endUpgrade(); });
+        return;
     }
 
+    const auto message = flashFailureText (outcome, flashEngine->getImageSize(), upgradePortName.isNotEmpty(), unitStillInUpgradeMode);
+
+    // The unit waits in firmware-upgrade mode: the same image can go again at once.
+    if (unitStillInUpgradeMode && ! state.autoMode && outcome.kind != FlashOutcome::Kind::resetRefused)
+    {
+        if (upgradePrompts().ask ("Firmware Upgrade Error", message, "Retry", "Cancel"))
+        {
+            startFlash();
+            return;
+        }
+
+        setStep (select);
+        enableStartButtons (false);
+        setStatusText ("The unit is in firmware-upgrade mode: press Upgrade to try again.");
+        return;
+    }
+
+    upgradePrompts().inform (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrade Error", message);
+    endUpgrade();
+}
+
+void FirmwareUpgradeComponent::endUpgrade()
+{
     setTitleSuffix ({});
-    environment.clock.pump (300);
-    setStep (-1);
-    environment.clock.pump (600);
-    deviceName = {};
-    upgradePortName = {};
-    setStatusText (progressTitleText);
 
-    if (state.autoMode && state.repeatMode && ! state.cancelRequested)
-    {
-        if (state.repeatCounter < repeatLimit)
-            connectStep();
-        else
-            state.repeatCounter = 0;
-    }
+    afterPause (300, [this]
+                {
+                    setStep (-1);
+                    afterPause (600, [this]
+                                {
+                                    auto& state = upgraderState();
+                                    deviceName = {};
+                                    upgradePortName = {};
+                                    setStatusText (progressTitleText);
+
+                                    if (state.autoMode && state.repeatMode && ! state.cancelRequested)
+                                    {
+                                        if (state.repeatCounter < repeatLimit)
+                                            connectStep();
+                                        else
+                                            state.repeatCounter = 0;
+                                    } }); });
 }
 
 bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
@@ -734,9 +939,7 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
 
     if (key.getKeyCode() == juce::KeyPress::escapeKey)
     {
-        state.cancelRequested = true;
-        state.repeatMode = false;
-        stopWaitingForServer();
+        stopWaiting();
     }
     else if (key.getKeyCode() == juce::KeyPress::F1Key)
     {

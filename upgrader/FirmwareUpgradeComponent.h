@@ -1,9 +1,12 @@
 #pragma once
 
+#include "DeviceWorker.h"
 #include "FlashEngine.h"
+#include "MidiPortInfo.h"
 #include "ProductCatalogue.h"
 #include "ServerFetch.h"
 #include "UpgradeEnvironment.h"
+#include "UpgradePrompts.h"
 
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -16,8 +19,10 @@ namespace corvane
 int runWizardDialogModal (ProductId product, juce::Component* parent, bool showWarning, bool serverMode);
 
 /** The upgrade wizard: five numbered steps with one button each, a progress bar, a status line and
-    the instructions. Each step runs on the message thread when its button is pressed; its waits
-    keep the message loop running. Hidden developer keys: O, A, S, Escape, T, M and F1. */
+    the instructions. A step's button starts the step's device work on the wizard's device worker
+    and returns; the worker's report moves the wizard on, so the window paints and takes input
+    throughout. Closing ends with the release of the units this wizard put into firmware-upgrade
+    mode. Hidden developer keys: O, A, S, Escape, T, M and F1. */
 class FirmwareUpgradeComponent final : public juce::Component, public juce::Button::Listener, private FlashEngine::Listener
 {
 public:
@@ -35,15 +40,18 @@ public:
     ProductId getCurrentProduct() const { return currentProduct; }
     void setStatusText (const juce::String& text);
 
-    /** Refused while a step's sequence runs and in auto mode. */
+    /** Refused while device work runs and in auto mode. */
     bool isClosingAllowed() const;
 
-    /** Refused as isClosingAllowed says; while the wizard waits for the firmware server, the
-        request is stopped instead. */
+    /** Closes the enclosing dialog once the units this wizard put into firmware-upgrade mode are
+        released. While a flash runs it asks first whether to stop it; while the wizard waits for
+        a unit or the firmware server, the wait is ended instead; otherwise refused as
+        isClosingAllowed says. */
     void userTriedToCloseWindow() override;
 
-    /** Ends a wait for the firmware server (the index or a download) as a failure. */
-    void stopWaitingForServer();
+    /** Whether device work runs (a step's, a pause between steps, or the release at closing). */
+    bool isWorking() const { return work != Work::none; }
+    bool isFlashing() const { return work == Work::flashing; }
 
     void buttonClicked (juce::Button* button) override;
     bool keyPressed (const juce::KeyPress& key) override;
@@ -63,29 +71,60 @@ public:
     juce::ProgressBar& getProgressBar() { return progressBar; }
     FlashEngine* getFlashEngine() const { return flashEngine.get(); }
     const juce::File& getFirmwareFile() const { return firmwareFile; }
+    const juce::Array<keyloom::MidiPortInfo>& getPortsPutInUpgradeMode() const { return portsEntered; }
 
     static juce::String stepName (int step, bool serverMode);
     static juce::String stepInstruction (int step, bool serverMode);
 
 private:
-    // The flash's progress fills the Upgrade step's part of the bar.
+    enum class Work
+    {
+        none,
+        connecting, // waits for a unit's input port
+        entering, // asks the unit to enter firmware-upgrade mode
+        activating, // waits for the upgrade-mode port, opens it
+        contacting, // reads the firmware index
+        downloading,
+        flashing,
+        pausing, // between the steps after a flash
+        releasing // resets units in firmware-upgrade mode
+    };
+
+    /** A job for the device worker; returns what to do next on the message thread. */
+    using WorkJob = std::function<std::function<void()> (const keyloom::DeviceWorker::StopRequest& stop)>;
+
+    /** Runs job on the device worker with the wizard busy, then its continuation. */
+    void startWork (Work what, WorkJob job);
+    void afterPause (int ms, std::function<void()> then);
+
+    /** Escape: ends a wait for a unit or for the server; during a flash, asks first. */
+    void stopWaiting();
+    void askToStopFlash();
+
+    // Called on the device worker: passed on to the message thread.
     void flashProgress (int done, int total) override;
     void flashStatus (const juce::String& text) override;
 
     void connectStep();
-    void enterStep();
-    void activateStep();
-    void selectFirmware();
-    void upgradeStep();
-
-    /** Gets an image from the firmware index server; false when the server offers nothing for the
-        product, so that the local file is asked for instead. */
-    bool selectFromServer();
-    void selectLocalFile();
-    FetchWatch watchServer (std::function<void (juce::int64 received, juce::int64 total)> progressShown = {});
-    void firmwareLoaded();
-
+    void chooseUnit (const juce::StringArray& outputs);
     void askToReleaseUnits();
+    void enterStep();
+    void enterEnded (bool entered, const juce::Array<keyloom::MidiPortInfo>& appeared);
+    void activateStep();
+    void chooseUpgradePort (const juce::StringArray& outputs);
+    void activateEnded (bool devicesOpen);
+    void selectFirmware();
+    void fetchIndex();
+    void indexFetched (const juce::ValueTree& list, const juce::Result& fetched, bool stopped);
+    void download (const juce::ValueTree& entry, const juce::URL& url);
+    void downloaded (const juce::Result& result, const juce::File& file);
+    void selectLocalFile();
+    void firmwareLoaded();
+    void upgradeStep();
+    void startFlash();
+    void flashEnded (const FlashOutcome& outcome, bool unitStillInUpgradeMode);
+    void endUpgrade();
+
     void ensureFlashEngine();
     void enableStartButtons (bool shouldBeEnabled);
     juce::String progressTitle() const;
@@ -110,20 +149,25 @@ private:
     juce::Label noteTextLabel;
     juce::Label statusLabel;
 
-    juce::CriticalSection stepLock;
     int currentStep = -1;
     double progress = 0.0;
     juce::ProgressBar progressBar { progress };
 
     juce::String deviceName;
     juce::String upgradePortName;
+    juce::Array<keyloom::MidiPortInfo> portsEntered; // upgrade-mode ports that appeared after this wizard's Enter
     juce::File firmwareFile;
     juce::ValueTree firmwareList;
+    juce::String statusBeforeServer;
     std::unique_ptr<FlashEngine> flashEngine;
 
     juce::String windowTitle;
-    bool closing = false; // the destructor runs
+    Work work = Work::none;
     bool serverWaitStopped = false; // Escape or the close button while the server is waited for
+    UpgradePrompts::Withdraw stopQuestion; // set while "Stop the upgrade?" is open
+
+    // Last, so that its job has ended before anything it uses goes.
+    std::unique_ptr<keyloom::DeviceWorker> worker = std::make_unique<keyloom::DeviceWorker>();
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };

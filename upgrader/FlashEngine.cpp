@@ -14,6 +14,32 @@ namespace
                                      "on for changes to take effect";
 } // namespace
 
+juce::String FlashOutcome::getErrorMessage() const
+{
+    switch (kind)
+    {
+        case Kind::done:
+            return {};
+        case Kind::noInput:
+            return "No MIDI input device is open";
+        case Kind::noOutput:
+            return "No MIDI output device is open";
+        case Kind::imageRefused:
+            return firmwareExceptionText;
+        case Kind::noConnectAnswer:
+            return "Could not connect to hardware";
+        case Kind::blockNotConfirmed:
+        case Kind::blockRefused:
+            return "Could not write new firmware";
+        case Kind::resetRefused:
+            return powerOffText;
+        case Kind::stopped:
+            return "Stopped between two packets";
+    }
+
+    return {};
+}
+
 FlashEngine::FlashEngine (const UpgradeEnvironment& environmentToUse)
     : environment (environmentToUse)
 {
@@ -85,7 +111,7 @@ void FlashEngine::clearReplies()
 bool FlashEngine::waitForReply (Reply reply, int budgetMs)
 {
     auto& flag = flagOf (reply);
-    return environment.clock.pumpUntil ([&flag]
+    return environment.clock.waitUntil ([&flag]
                                         { return flag.load(); },
                                         budgetMs);
 }
@@ -97,7 +123,7 @@ void FlashEngine::send (const juce::MidiMessage& message)
     if (environment.pacing && ++messagesSincePause == 2)
     {
         messagesSincePause = 0;
-        environment.clock.pump (1);
+        environment.clock.wait (1);
     }
 }
 
@@ -114,7 +140,7 @@ void FlashEngine::sendCommand (UpgradeCommand command, juce::uint8 argument)
     sendPacket (packet.data(), (int) packet.size());
 }
 
-juce::Result FlashEngine::flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested)
+FlashOutcome FlashEngine::flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested)
 {
     const auto stopped = [&stopRequested]
     { return stopRequested != nullptr && stopRequested(); };
@@ -122,17 +148,17 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
     { listener.flashProgress (done, total); };
 
     if (input == nullptr)
-        return juce::Result::fail ("No MIDI input device is open");
+        return { FlashOutcome::Kind::noInput };
 
     if (output == nullptr)
-        return juce::Result::fail ("No MIDI output device is open");
+        return { FlashOutcome::Kind::noOutput };
 
     const auto size = getImageSize();
 
     if (image.getSize() < (size_t) minImageSize || image.getSize() >= (size_t) imageSizeLimit)
     {
         clearReplies();
-        return juce::Result::fail (firmwareExceptionText);
+        return { FlashOutcome::Kind::imageRefused };
     }
 
     clearReplies();
@@ -141,24 +167,24 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
     listener.flashStatus ("Connecting...");
 
     if (stopped())
-        return juce::Result::fail (stoppedText);
+        return { FlashOutcome::Kind::stopped };
 
     sendCommand (UpgradeCommand::connect, 0x00);
 
     if (! waitForReply (Reply::connected, connectBudgetMs))
     {
         clearReplies();
-        return juce::Result::fail ("Could not connect to hardware");
+        return { FlashOutcome::Kind::noConnectAnswer };
     }
 
-    environment.clock.pump (0);
+    environment.clock.wait (0);
     reportProgress (1);
     listener.flashStatus ("Erasing...");
 
     if (stopped())
     {
         clearReplies();
-        return juce::Result::fail (stoppedText);
+        return { FlashOutcome::Kind::stopped };
     }
 
     sendCommand (UpgradeCommand::erase, eraseModeByte (product));
@@ -167,7 +193,7 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
     if (! waitForReply (Reply::erased, eraseBudgetMs))
         clearReplies();
 
-    environment.clock.pump (0);
+    environment.clock.wait (0);
     reportProgress (2);
     listener.flashStatus ("Installing...");
 
@@ -178,7 +204,7 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
         if (stopped())
         {
             clearReplies();
-            return juce::Result::fail (stoppedText);
+            return { FlashOutcome::Kind::stopped };
         }
 
         const auto packet = dataPacket (bytes, size, block, (juce::uint8) block);
@@ -187,15 +213,16 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
 
         if (! waitForReply (Reply::blockWritten, blockBudgetMs))
         {
+            const auto refused = hasReply (Reply::error);
             clearReplies();
-            return juce::Result::fail ("Could not write new firmware");
+            return { refused ? FlashOutcome::Kind::blockRefused : FlashOutcome::Kind::blockNotConfirmed, block };
         }
 
         // The last block's position passes the image's end; progress stops at the image's size.
         reportProgress (juce::jmin ((block + 1) * blockSize, size));
     }
 
-    environment.clock.pump (0);
+    environment.clock.wait (0);
     listener.flashStatus ("Resetting...");
 
     // An error reply to an earlier packet must not be taken for the unit's answer to the reset.
@@ -203,7 +230,7 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
     flagOf (Reply::error) = false;
     sendCommand (UpgradeCommand::reset, 0x00);
 
-    environment.clock.pumpUntil ([this]
+    environment.clock.waitUntil ([this]
                                  { return hasReply (Reply::resetDone) || hasReply (Reply::error); },
                                  resetBudgetMs);
 
@@ -211,11 +238,11 @@ juce::Result FlashEngine::flash (ProductId product, Listener& listener, const st
     clearReplies();
 
     if (resetRefused)
-        return juce::Result::fail (powerOffText);
+        return { FlashOutcome::Kind::resetRefused };
 
     // Silence after the reset counts as success: the unit may restart before it answers.
-    environment.clock.pump (0);
-    return juce::Result::ok();
+    environment.clock.wait (0);
+    return {};
 }
 
 void FlashEngine::handleMessage (const juce::MidiMessage& message)

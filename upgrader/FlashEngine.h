@@ -13,6 +13,31 @@
 
 namespace corvane
 {
+/** How a flash ended: what the wizard words for the user and the command-line tool prints. */
+struct FlashOutcome
+{
+    enum class Kind
+    {
+        done,
+        noInput, // no input port open
+        noOutput, // no output port open
+        imageRefused, // no image of a size that can be flashed is loaded
+        noConnectAnswer, // the unit did not confirm the connect command
+        blockNotConfirmed, // the unit said nothing to block (or to the erase, as block 0)
+        blockRefused, // the unit answered block with an error (its checksum did not match)
+        resetRefused, // the image is written, but the unit refused the reset
+        stopped // asked to stop, between two packets
+    };
+
+    Kind kind = Kind::done;
+    int block = -1; // blockNotConfirmed and blockRefused: which block, counted from 0
+
+    bool wasOk() const { return kind == Kind::done; }
+
+    /** The short text the command-line tool prints. */
+    juce::String getErrorMessage() const;
+};
+
 /** Writes a firmware image to a unit in firmware-upgrade mode through its upgrade-mode ports:
     connect, erase, the image in 512-byte blocks, reset, each awaiting the unit's reply.
 
@@ -61,12 +86,9 @@ public:
     int getImageSize() const;
     const juce::File& getFirmwareFile() const;
 
-    /** Flashes the loaded image to a unit of product; fails with the text to show the user.
-        stopRequested, asked before each packet, ends the sequence between two packets with
-        stoppedText; the unit is left in upgrade mode. */
-    juce::Result flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested = {});
-
-    static constexpr const char* stoppedText = "Stopped between two packets";
+    /** Flashes the loaded image to a unit of product. stopRequested, asked before each packet,
+        ends the sequence between two packets (stopped); the unit is left in upgrade mode. */
+    FlashOutcome flash (ProductId product, Listener& listener, const std::function<bool()>& stopRequested = {});
 
     bool hasReply (Reply reply) const;
 

@@ -154,7 +154,7 @@ FetchResult fetch (const juce::URL& url, bool readBody, size_t maxBytes, const F
         // The transfer runs on its own thread, so these limits are real time whatever clock waits.
         while (! request.isDone())
         {
-            standardUpgradeEnvironment().clock.pump (waitSliceMs);
+            standardUpgradeEnvironment().clock.wait (waitSliceMs);
 
             if (watch.cancelled != nullptr && watch.cancelled())
                 return failed ("cancelled");

@@ -7,23 +7,23 @@ namespace corvane
 {
 namespace
 {
-    juce::StringArray upgradeModePorts (const UpgradeEnvironment& environment)
+    juce::String namesOf (const juce::Array<keyloom::MidiPortInfo>& ports)
     {
-        juce::StringArray found;
+        juce::StringArray names;
 
-        for (const auto& name : listOutputPorts (environment.ports.getOutputNames()))
-            if (isUpgradeModePort (name))
-                found.add (name);
+        for (const auto& port : ports)
+            names.add (port.name);
 
-        return found;
+        return names.joinIntoString (", ");
     }
 
     // Once the unit has left normal operation, every way out goes through here.
     juce::Result releaseAfter (const juce::Result& failure,
+                               const juce::Array<keyloom::MidiPortInfo>& appeared,
                                const UnattendedFlash& tool,
                                const UpgradeEnvironment& environment)
     {
-        if (releaseUnits (false, environment))
+        if (releaseUnits (appeared, environment))
             tool.say ("Sent the unit the reset command: it is back in normal operation");
         else
             tool.say ("Sent the unit the reset command, but it is still in "
@@ -37,52 +37,52 @@ juce::Result flashUnattended (const juce::String& portName, ProductId product, c
 {
     // A unit already in upgrade mode cannot be told from the one this command
     // puts there.
-    const auto before = upgradeModePorts (environment);
+    const auto before = listUpgradeModePorts (false, environment);
 
     if (! before.isEmpty())
         return juce::Result::fail (
-            "A unit in firmware-upgrade mode is already listed (" + before.joinIntoString (", ") + "): finish its upgrade, or switch it off and on, then try again");
+            "A unit in firmware-upgrade mode is already listed (" + namesOf (before) + "): finish its upgrade, or switch it off and on, then try again");
 
     tool.say ("Entering firmware-upgrade mode...");
     const auto entered =
         enterUpgradeMode (portName, product, tool.stopRequested, environment);
 
-    juce::StringArray appeared;
-
-    for (const auto& name : upgradeModePorts (environment))
-        if (! before.contains (name))
-            appeared.add (name);
+    const auto appeared = portsThatAppeared (before, listUpgradeModePorts (false, environment));
 
     if (! entered || appeared.isEmpty())
     {
         const auto failure =
             juce::Result::fail ("The unit did not enter firmware-upgrade mode");
         return appeared.isEmpty() ? failure
-                                  : releaseAfter (failure, tool, environment);
+                                  : releaseAfter (failure, appeared, tool, environment);
     }
 
     if (appeared.size() > 1)
         return releaseAfter (
             juce::Result::fail (
-                juce::String (appeared.size()) + " units entered firmware-upgrade mode (" + appeared.joinIntoString (", ") + "): connect only the unit to upgrade, then try again"),
+                juce::String (appeared.size()) + " units entered firmware-upgrade mode (" + namesOf (appeared) + "): connect only the unit to upgrade, then try again"),
+            appeared,
             tool,
             environment);
 
-    const auto upgradePort = appeared[0];
+    const auto upgradePort = appeared[0].name;
     FlashEngine engine (environment);
     engine.openDevices (upgradePort);
 
     if (! engine.devicesOpen())
         return releaseAfter (
             juce::Result::fail ("Could not open the selected MIDI input device: " + upgradePort),
+            appeared,
             tool,
             environment);
 
     tool.say ("Flashing " + juce::String ((int) image.getSize()) + " bytes through " + upgradePort);
     engine.loadFirmware (image);
-    const auto result = engine.flash (product, progress, tool.stopRequested);
+    const auto outcome = engine.flash (product, progress, tool.stopRequested);
     engine.close();
 
-    return result.wasOk() ? result : releaseAfter (result, tool, environment);
+    const auto result = outcome.wasOk() ? juce::Result::ok() : juce::Result::fail (outcome.getErrorMessage());
+
+    return result.wasOk() ? result : releaseAfter (result, appeared, tool, environment);
 }
 } // namespace corvane

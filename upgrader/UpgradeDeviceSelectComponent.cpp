@@ -12,12 +12,39 @@ namespace
     constexpr int preselectionTries = 3;
     constexpr int pausesBetweenTries = 3;
     constexpr int pauseMs = 50;
+
+    /** The index of the port to preselect in the list the chooser shows for outputs, or -1. */
+    int expectedPortIndex (ProductId product, const juce::String& filter, const juce::StringArray& outputs)
+    {
+        if (filter.isNotEmpty())
+            return countPortsContaining (filter, outputs) == 1 ? indexOfPortContaining (filter, outputs) : -1;
+
+        const auto count = countDevices (product, outputs);
+
+        if (count.upgradePorts > 0 || count.productPorts == 0)
+            return -1;
+
+        const auto listed = listOutputPortDisplayNames (outputs);
+        return listed.indexOf (findPortOfProduct (product, listed));
+    }
 } // namespace
 
-DeviceSelectComponent::DeviceSelectComponent (ProductId productToFind, const juce::String& filterText, const UpgradeEnvironment& environmentToUse)
+juce::StringArray settledOutputs (ProductId product, const juce::String& filter, const UpgradeEnvironment& environment)
+{
+    auto outputs = environment.ports.getOutputNames();
+
+    for (int tryNumber = 1; tryNumber < preselectionTries && expectedPortIndex (product, filter, outputs) < 0; ++tryNumber)
+    {
+        environment.clock.wait (pausesBetweenTries * pauseMs);
+        outputs = environment.ports.getOutputNames();
+    }
+
+    return outputs;
+}
+
+DeviceSelectComponent::DeviceSelectComponent (ProductId product, const juce::String& filterText, const juce::StringArray& outputsToList)
     : filter (filterText)
-    , product (productToFind)
-    , environment (environmentToUse)
+    , outputs (outputsToList)
 {
     setName ("DeviceSelectComponent");
 
@@ -25,21 +52,9 @@ DeviceSelectComponent::DeviceSelectComponent (ProductId productToFind, const juc
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
 
-    int expected = -1;
-
-    // Each try shows the list it looks at, so that the index found is that of the entry shown.
-    for (int tryNumber = 0; tryNumber < preselectionTries && expected < 0; ++tryNumber)
-    {
-        if (tryNumber > 0)
-            for (int pause = 0; pause < pausesBetweenTries; ++pause)
-                environment.clock.pump (pauseMs);
-
-        const auto outputs = environment.ports.getOutputNames();
-        portBox.clear (juce::dontSendNotification);
-        portBox.addItemList (listOutputPortDisplayNames (outputs), 1);
-        expected = findExpectedPort (outputs);
-    }
-
+    // The index found is that of the entry shown: both come from the same list.
+    portBox.addItemList (listOutputPortDisplayNames (outputs), 1);
+    const auto expected = expectedPortIndex (product, filter, outputs);
     found = expected >= 0;
 
     if (! found)
@@ -65,27 +80,9 @@ DeviceSelectComponent::~DeviceSelectComponent()
     okButton.removeListener (this);
 }
 
-int DeviceSelectComponent::findExpectedPort (const juce::StringArray& outputs) const
-{
-    if (filter.isNotEmpty())
-        return countPortsContaining (filter, outputs) == 1 ? indexOfPortContaining (filter, outputs) : -1;
-
-    const auto count = countDevices (product, outputs);
-
-    if (count.upgradePorts > 0 || count.productPorts == 0)
-        return -1;
-
-    juce::StringArray listed;
-
-    for (int i = 0; i < portBox.getNumItems(); ++i)
-        listed.add (portBox.getItemText (i));
-
-    return listed.indexOf (findPortOfProduct (product, listed));
-}
-
 bool DeviceSelectComponent::isSelectionAcceptable() const
 {
-    const auto port = portForDisplayName (portBox.getText(), environment.ports.getOutputNames());
+    const auto port = portForDisplayName (portBox.getText(), outputs);
 
     if (filter.isNotEmpty())
         return isUpgradeModePort (port, upgraderState().developerTestMode());

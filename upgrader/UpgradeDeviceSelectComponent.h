@@ -7,6 +7,11 @@
 
 namespace corvane
 {
+/** The system's output names, looked at again up to twice, 150 ms apart, until the port the
+    chooser for product and filter would preselect is among them. It waits for a unit that is
+    still appearing, so run it off the message thread. */
+juce::StringArray settledOutputs (ProductId product, const juce::String& filter, const UpgradeEnvironment& environment);
+
 /** The upgrade wizard's port chooser: the MIDI output ports, with the port the wizard expects
     preselected. Without a filter it looks for the product's unit in normal operation; with one,
     for the single port whose name contains the filter (a unit in firmware-upgrade mode). "OK" ends
@@ -14,8 +19,9 @@ namespace corvane
 class DeviceSelectComponent final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
-    /** Shows "Warning: Cannot find target unit!" when no port is found to preselect. */
-    DeviceSelectComponent (ProductId product, const juce::String& filter, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
+    /** Lists outputs (the system's output names); shows "Warning: Cannot find target unit!" when
+        no port is found to preselect. */
+    DeviceSelectComponent (ProductId product, const juce::String& filter, const juce::StringArray& outputs);
     ~DeviceSelectComponent() override;
 
     juce::String getSelectedName() const { return selectedName; }
@@ -34,12 +40,8 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
 
 private:
-    /** The index of the port to preselect in outputs, the list the box shows, or -1. */
-    int findExpectedPort (const juce::StringArray& outputs) const;
-
     const juce::String filter;
-    const ProductId product;
-    const UpgradeEnvironment& environment;
+    const juce::StringArray outputs;
     juce::String selectedName;
     int selectedIndex = -1;
     bool found = false;

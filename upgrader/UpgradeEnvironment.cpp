@@ -1,6 +1,6 @@
 #include "UpgradeEnvironment.h"
 
-#include "MessageLoopClock.h"
+#include "RealTimeClock.h"
 #include "MidiPorts.h"
 
 namespace corvane
@@ -13,7 +13,7 @@ bool pacingWanted (juce::SystemStats::OperatingSystemType type)
 
 const UpgradeEnvironment& standardUpgradeEnvironment()
 {
-    static MessageLoopClock clock;
+    static RealTimeClock clock;
     static const UpgradeEnvironment environment { keyloom::MidiPorts::getInstance(), clock, pacingWanted (juce::SystemStats::getOperatingSystemType()) };
     return environment;
 }

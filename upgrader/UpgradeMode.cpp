@@ -3,14 +3,22 @@
 #include "MidiPorts.h"
 #include "UpgradePackets.h"
 
+#include <algorithm>
+
 namespace corvane
 {
 namespace
 {
+    // The same port, though a rename may have changed its name.
+    bool isSamePort (const keyloom::MidiPortInfo& a, const keyloom::MidiPortInfo& b)
+    {
+        return a.identifier == b.identifier && a.backend == b.backend;
+    }
+
     constexpr int enterAttempts = 3;
     constexpr int looksPerAttempt = 8;
-    constexpr int pumpsPerLook = 5;
-    constexpr int pumpMs = 100;
+    constexpr int waitsPerLook = 5;
+    constexpr int waitMs = 100;
 
     bool upgradePortListed (const keyloom::MidiPorts& ports)
     {
@@ -21,7 +29,7 @@ namespace
     {
         for (int attempt = 0; attempt < enterAttempts; ++attempt)
         {
-            environment.clock.pump (pumpMs);
+            environment.clock.wait (waitMs);
 
             const auto commands = enterCommands (product);
 
@@ -29,7 +37,7 @@ namespace
             {
                 // The second form follows the first after a short pause.
                 if (i > 0)
-                    environment.clock.pump (2);
+                    environment.clock.wait (2);
 
                 output.sendMessageNow (attentionMessage());
                 output.sendMessageNow (commands[i]);
@@ -37,8 +45,8 @@ namespace
 
             for (int look = 0; look < looksPerAttempt; ++look)
             {
-                for (int i = 0; i < pumpsPerLook; ++i)
-                    environment.clock.pump (pumpMs);
+                for (int i = 0; i < waitsPerLook; ++i)
+                    environment.clock.wait (waitMs);
 
                 if (upgradePortListed (environment.ports))
                     return true;
@@ -54,7 +62,7 @@ namespace
 
 bool enterUpgradeMode (const juce::String& portName, ProductId product, const std::function<bool()>& cancelled, const UpgradeEnvironment& environment)
 {
-    environment.clock.pump (pumpMs);
+    environment.clock.wait (waitMs);
 
     const auto name = portForDisplayName (portName, environment.ports.getOutputNames());
     auto output = environment.ports.openOutput (name);
@@ -68,30 +76,68 @@ bool enterUpgradeMode (const juce::String& portName, ProductId product, const st
     return askToEnter (*output, product, cancelled, environment);
 }
 
-bool releaseUnits (bool developerTestMode, const UpgradeEnvironment& environment)
+juce::Array<keyloom::MidiPortInfo> listUpgradeModePorts (bool developerTestMode, const UpgradeEnvironment& environment)
+{
+    juce::Array<keyloom::MidiPortInfo> found;
+
+    for (const auto& port : environment.ports.getOutputs())
+        if (port.name.trim().isNotEmpty() && ! isExcludedPort (port.name) && isUpgradeModePort (port.name, developerTestMode))
+            found.add (port);
+
+    return found;
+}
+
+juce::Array<keyloom::MidiPortInfo> portsThatAppeared (const juce::Array<keyloom::MidiPortInfo>& before, const juce::Array<keyloom::MidiPortInfo>& after)
+{
+    juce::Array<keyloom::MidiPortInfo> appeared;
+
+    for (const auto& port : after)
+        if (! std::any_of (before.begin(), before.end(), [&port] (const keyloom::MidiPortInfo& earlier)
+                           { return isSamePort (earlier, port); }))
+            appeared.add (port);
+
+    return appeared;
+}
+
+bool releaseUnits (const juce::Array<keyloom::MidiPortInfo>& ports, const UpgradeEnvironment& environment)
 {
     const auto reset = commandPacket (UpgradeCommand::reset, 0x00);
+    const auto isOneOf = [&ports] (const keyloom::MidiPortInfo& port)
+    {
+        return isUpgradeModePort (port.name, true)
+               && std::any_of (ports.begin(), ports.end(), [&port] (const keyloom::MidiPortInfo& released)
+                               { return isSamePort (released, port); });
+    };
 
-    // Opened one by one as listed, so units whose ports share a name each get the command.
     for (const auto& port : environment.ports.getOutputs())
     {
-        if (port.name.trim().isEmpty() || ! isUpgradeModePort (port.name, developerTestMode))
+        if (! isOneOf (port))
             continue;
 
         if (auto output = environment.ports.openOutput (port))
         {
             output->sendMessageNow (attentionMessage());
-            environment.clock.pump (1);
+            environment.clock.wait (1);
 
             for (auto byte : reset)
             {
                 output->sendMessageNow (nibbleNote (byte));
-                environment.clock.pump (1);
+                environment.clock.wait (1);
             }
         }
     }
 
-    environment.clock.pump (50);
-    return countPortsContaining (upgradePortText, environment.ports.getOutputNames()) == 0;
+    environment.clock.wait (50);
+
+    for (const auto& port : environment.ports.getOutputs())
+        if (isOneOf (port) && port.name.contains (upgradePortText))
+            return false;
+
+    return true;
+}
+
+bool releaseAllUnits (bool developerTestMode, const UpgradeEnvironment& environment)
+{
+    return releaseUnits (listUpgradeModePorts (developerTestMode, environment), environment);
 }
 } // namespace corvane

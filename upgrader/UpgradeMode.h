@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductCatalogue.h"
+#include "MidiPortInfo.h"
 #include "UpgradeEnvironment.h"
 
 #include <functional>
@@ -17,8 +18,18 @@ bool enterUpgradeMode (const juce::String& portName,
                        const std::function<bool()>& cancelled = {},
                        const UpgradeEnvironment& environment = standardUpgradeEnvironment());
 
-/** Sends the reset command to every output that isUpgradeModePort accepts (developerTestMode as
-    there), so those units return to normal operation. True when 50 ms later no output's name
-    contains upgradePortText. */
-bool releaseUnits (bool developerTestMode = false, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
+/** The outputs that isUpgradeModePort accepts (developerTestMode as there). */
+juce::Array<keyloom::MidiPortInfo> listUpgradeModePorts (bool developerTestMode, const UpgradeEnvironment& environment);
+
+/** The ports of after that are not in before: the units that entered upgrade mode in between.
+    Ports are told apart by their identifiers, as units in upgrade mode share one name. */
+juce::Array<keyloom::MidiPortInfo> portsThatAppeared (const juce::Array<keyloom::MidiPortInfo>& before, const juce::Array<keyloom::MidiPortInfo>& after);
+
+/** Sends the reset command to each of ports that is still listed in firmware-upgrade mode, so
+    those units return to normal operation. True when 50 ms later none of them is listed with a
+    name containing upgradePortText. */
+bool releaseUnits (const juce::Array<keyloom::MidiPortInfo>& ports, const UpgradeEnvironment& environment);
+
+/** Releases every output listUpgradeModePorts gives. */
+bool releaseAllUnits (bool developerTestMode = false, const UpgradeEnvironment& environment = standardUpgradeEnvironment());
 } // namespace corvane

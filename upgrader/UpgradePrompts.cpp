@@ -16,6 +16,24 @@ namespace
         prompts.ask = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
         { return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, yesText, noText, nullptr, nullptr); };
 
+        prompts.askWhileWorking = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText, std::function<void (bool)> answered)
+        {
+            constexpr int yes = 1, no = 2, withdrawn = 3;
+            auto* box = new juce::AlertWindow (title, message, juce::MessageBoxIconType::QuestionIcon);
+            box->addButton (yesText, yes, juce::KeyPress (juce::KeyPress::returnKey));
+            box->addButton (noText, no, juce::KeyPress (juce::KeyPress::escapeKey));
+            box->enterModalState (true, juce::ModalCallbackFunction::create ([answered] (int result)
+                                                                             {
+                                                                                 if (result != withdrawn)
+                                                                                     answered (result == yes); }),
+                                  true);
+
+            return UpgradePrompts::Withdraw ([box = juce::Component::SafePointer<juce::AlertWindow> (box)]
+                                             {
+                                                 if (box != nullptr)
+                                                     box->exitModalState (withdrawn); });
+        };
+
         prompts.runDialog = keyloom::runChooserDialog;
 
         prompts.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& filter)

@@ -7,15 +7,24 @@
 namespace corvane
 {
 /** Every box, dialog and file chooser the upgrader shows, in one place. Each blocks until the user
-    answers, running the message loop. The defaults are JUCE's modal windows; tests put scripted
-    answers in their place. Message thread only. */
+    answers, except askWhileWorking, and none is shown while device work runs, except
+    askWhileWorking. The defaults are JUCE's windows; tests put scripted answers in their place.
+    Message thread only. */
 struct UpgradePrompts
 {
+    /** Withdraws a question that has not been answered: closes it, and its answer never comes. */
+    using Withdraw = std::function<void()>;
+
     /** A box with an OK button. */
     std::function<void (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)> inform;
 
     /** An OK/Cancel box of the information type with the given button texts; true for the first. */
     std::function<bool (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)> ask;
+
+    /** A question asked while device work goes on: returns at once, and answered is called later
+        with true for the first button (the default, which Return presses) or false for the second
+        (which Escape presses), unless the question is withdrawn first. */
+    std::function<Withdraw (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText, std::function<void (bool yes)> answered)> askWhileWorking;
 
     /** A dialog with content (not owned), centred on centreAround, with a native title bar, not
         resizable; returns the modal result (0 when closed). */

@@ -6,7 +6,7 @@ namespace corvane
     Message thread only. */
 struct UpgraderState
 {
-    bool busy = false; // a step's sequence runs: step buttons off, closing refused
+    bool busy = false; // device work runs: step buttons off, closing refused
     bool cancelRequested = false; // Escape: ends the waits of Connect and Enter and the chaining
     bool testMode = false; // T
     bool acceptAnyProduct = true; // O: Connect accepts any known product
@@ -14,7 +14,6 @@ struct UpgraderState
     bool repeatMode = false; // S: repeated upgrades in auto mode
     int repeatCounter = 0; // upgrades completed in auto mode
     int osVersionIndex = 0; // the system's type code minus 0x200
-    bool selectingFirmware = false; // the firmware step runs (it can be re-entered while it waits)
 
     /** Test-mode port names count as upgrade-mode ports only while nothing runs automatically. */
     bool developerTestMode() const { return testMode && ! autoMode; }

@@ -6,7 +6,7 @@
 
 #include "FlashEngine.h"
 #include "MappingReceiver.h"
-#include "MessageLoopClock.h"
+#include "RealTimeClock.h"
 #include "MidiPorts.h"
 #include "UpgradeReceiver.h"
 #include "VirtualMidiBus.h"
@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
 {
     static keyloom::VirtualMidiBus bus;
     static keyloom::MidiPorts ports { { &bus } };
-    static corvane::MessageLoopClock clock;
+    static corvane::RealTimeClock clock;
     static const corvane::UpgradeEnvironment environment { ports, clock, false };
 
     if (size == 0)

@@ -1,8 +1,9 @@
 #include "FlashEngine.h"
-#include "MessageLoopClock.h"
+#include "RealTimeClock.h"
 #include "MidiRecorder.h"
 #include "UpgradeTestSupport.h"
 
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -119,14 +120,14 @@ TEST_F (Flash, RunsOnAnyThread)
         std::set<std::thread::id> threads;
     } threadListener;
 
-    auto result = juce::Result::fail ("not run");
+    std::optional<FlashOutcome> result;
     std::thread worker ([&]
                         { result = engine->flash (vantorProduct, threadListener); });
     const auto workerId = worker.get_id();
     worker.join();
     engine.reset();
 
-    ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
+    ASSERT_TRUE (result.has_value() && result->wasOk());
     EXPECT_EQ (threadListener.threads, std::set<std::thread::id> ({ workerId }));
     EXPECT_EQ (bytesOf (unit->getReceivedImage()), blocksOf (image, blockCount (1025)));
     EXPECT_EQ (unit->getOperatingState(), OperatingState::normal);
@@ -180,7 +181,7 @@ TEST_F (Flash, EachFaultOfTheUnitEndsAsTheProtocolSays)
             EXPECT_FALSE (engine->hasReply (flag)) << (int) flag;
 
         engine.reset();
-        clock.pump (1000); // lets a unit that answered late finish its reset
+        clock.wait (1000); // lets a unit that answered late finish its reset
 
         EXPECT_EQ (result.getErrorMessage(), c.result);
         EXPECT_GE (took, c.leastMs);
@@ -202,7 +203,7 @@ TEST_F (Flash, RefusesImagesOfTheWrongSizeBeforeSendingAnything)
         engine->loadFirmware (imageOf (size));
 
         EXPECT_EQ (engine->flash (vantorProduct, listener).getErrorMessage(), "Firmware exception!");
-        clock.pump (100);
+        clock.wait (100);
         EXPECT_EQ (unit->getMessageCount(), handled);
         forget (*unit);
     }
@@ -283,12 +284,13 @@ TEST_F (Flash, OnlyNoteOnsOnChannel16AreReplies)
 }
 
 // The one test on the real clock: the unit never answers, and the flash gives up after the
-// connect budget while the message loop keeps running.
+// connect budget. The real clock only blocks its thread: the message loop is left to the
+// message thread, so a flash must run elsewhere.
 TEST (FlashInRealTime, GivesUpConnectingAfterAboutFiveSeconds)
 {
     keyloom::VirtualMidiBus bus;
     keyloom::MidiPorts ports { { &bus } };
-    MessageLoopClock clock;
+    RealTimeClock clock;
     const UpgradeEnvironment environment { ports, clock, true };
     RecordingListener listener;
 
@@ -312,7 +314,7 @@ TEST (FlashInRealTime, GivesUpConnectingAfterAboutFiveSeconds)
     EXPECT_EQ (result.getErrorMessage(), "Could not connect to hardware");
     EXPECT_GE (took, 4950.0);
     EXPECT_LT (took, 8000.0);
-    EXPECT_EQ (messagesDispatched, 1);
+    EXPECT_EQ (messagesDispatched, 0);
     EXPECT_EQ (unit.getOperatingState(), OperatingState::firmwareUpgrade);
 }
 } // namespace corvane::test

@@ -7,12 +7,12 @@ SimulatedClock::SimulatedClock (std::function<void()> settle)
 {
 }
 
-void SimulatedClock::pump (int ms)
+void SimulatedClock::wait (int ms)
 {
-    pumpUntil (nullptr, ms);
+    waitUntil (nullptr, ms);
 }
 
-bool SimulatedClock::pumpUntil (const std::function<bool()>& done, int ms)
+bool SimulatedClock::waitUntil (const std::function<bool()>& done, int ms)
 {
     const auto deadline = now() + ms;
 

@@ -17,8 +17,8 @@ class SimulatedClock final : public UpgradeClock
 public:
     explicit SimulatedClock (std::function<void()> settleUnits);
 
-    void pump (int ms) override;
-    bool pumpUntil (const std::function<bool()>& done, int ms) override;
+    void wait (int ms) override;
+    bool waitUntil (const std::function<bool()>& done, int ms) override;
 
     /** Give this to each simulated unit so its delays run on this clock. */
     keyloom::SimulatedUnit::Scheduler scheduler();

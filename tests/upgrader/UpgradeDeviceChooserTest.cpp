@@ -56,7 +56,7 @@ TEST_F (UpgradeDeviceChooser, PreselectsTheExpectedPortOrWarns)
         c.arrange();
         ScriptedPrompts answers;
 
-        DeviceSelectComponent chooser (c.product, c.filter, environment);
+        DeviceSelectComponent chooser (c.product, c.filter, settledOutputs (c.product, c.filter, environment));
 
         EXPECT_EQ (answers.messages(), c.selected.isEmpty() ? juce::StringArray (notFound) : juce::StringArray());
         EXPECT_EQ (chooser.getPortBox().getText(), c.selected.isEmpty() ? juce::String ("USB Keyboard") : c.selected);
@@ -95,7 +95,7 @@ TEST_F (UpgradeDeviceChooser, AcceptsOnlyAPortOfTheExpectedKind)
     {
         SCOPED_TRACE (c.filter + " " + c.chosen + (c.testMode ? " in test mode" : ""));
         upgraderState().testMode = c.testMode;
-        DeviceSelectComponent chooser (vantorProduct, c.filter, environment);
+        DeviceSelectComponent chooser (vantorProduct, c.filter, settledOutputs (vantorProduct, c.filter, environment));
         EXPECT_FALSE (chooser.getPortBox().getText().containsIgnoreCase ("Microsoft")) << "never listed";
 
         const auto preselected = chooser.getPortBox().getText();
@@ -119,7 +119,7 @@ TEST_F (UpgradeDeviceChooser, InAutoModeOkIsPressedWhenThePortIsFound)
     for (auto product : { vantorProduct, surelProduct })
     {
         SCOPED_TRACE (product);
-        DeviceSelectComponent chooser (product, {}, environment);
+        DeviceSelectComponent chooser (product, {}, settledOutputs (product, {}, environment));
         ClickCounter counter;
         chooser.getOkButton().addListener (&counter);
 
@@ -133,7 +133,7 @@ TEST_F (UpgradeDeviceChooser, InAutoModeOkIsPressedWhenThePortIsFound)
 
 TEST_F (UpgradeDeviceChooser, LaysOutTheBoxAndButtons)
 {
-    DeviceSelectComponent chooser (vantorProduct, {}, environment);
+    DeviceSelectComponent chooser (vantorProduct, {}, settledOutputs (vantorProduct, {}, environment));
 
     EXPECT_EQ (chooser.getName(), "DeviceSelectComponent");
     EXPECT_EQ (chooser.getBounds(), juce::Rectangle<int> (0, 0, 300, 200));
@@ -160,7 +160,7 @@ TEST_F (UpgradeDeviceChooser, PreselectsFromTheListTheBoxShows)
                            keyboard.reset();
                            upgradePort = bus.createOutput (upgradePortText, {}); });
 
-    DeviceSelectComponent chooser (vantorProduct, upgradePortText, environment);
+    DeviceSelectComponent chooser (vantorProduct, upgradePortText, settledOutputs (vantorProduct, upgradePortText, environment));
 
     EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
     EXPECT_EQ (chooser.getPortBox().getText(), upgradeDisplayName);

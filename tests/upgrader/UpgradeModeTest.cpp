@@ -95,7 +95,7 @@ TEST_F (UpgradeMode, ReleasingSendsTheResetToEveryUnitInUpgradeMode)
         ASSERT_TRUE (enterUpgradeMode (second->getPortName(), vantorProduct, {}, environment));
         ASSERT_EQ (countPortsContaining (upgradePortText, ports.getOutputNames()), 2);
 
-        EXPECT_EQ (releaseUnits (false, environment), c.released);
+        EXPECT_EQ (releaseAllUnits (false, environment), c.released);
         EXPECT_EQ (first->getOperatingState(), OperatingState::normal);
         EXPECT_EQ (second->getOperatingState(), c.secondUnitState);
         EXPECT_EQ (first->getRejections(), juce::StringArray());

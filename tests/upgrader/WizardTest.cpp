@@ -87,25 +87,20 @@ TEST_F (Wizard, SetStepEnablesTheButtonsUpToTheNextStep)
 TEST_F (Wizard, ConnectWithoutAUnitCountsTheChecksThenWarns)
 {
     auto wizard = makeWizard();
-    juce::StringArray titles;
-    std::vector<bool> closingAllowed;
-
-    for (int second = 0; second < 15; ++second)
-        clock.scheduler() (second * 1000 + 500, [&]
-                           {
-                               titles.add (wizard->getWindowTitle());
-                               closingAllowed.push_back (wizard->isClosingAllowed()); });
+    TitleWatch watch (*wizard);
 
     press (*wizard, 0);
 
-    // Read half a second into each wait: the fifteenth suffix is cleared as its wait ends.
-    ASSERT_EQ (titles.size(), 15);
-    EXPECT_EQ (titles[0], "");
+    // A title for each of the fifteen checks, then the plain title again.
+    ASSERT_EQ (watch.titles.size(), 16);
 
-    for (int check = 1; check < 15; ++check)
-        EXPECT_EQ (titles[check], "Firmware Upgrade: (" + juce::String (check) + ")");
+    for (int check = 1; check <= 15; ++check)
+        EXPECT_EQ (watch.titles[check - 1], "Firmware Upgrade: (" + juce::String (check) + ")");
 
-    EXPECT_EQ (closingAllowed, std::vector<bool> (15, false)) << "the wait keeps the wizard busy";
+    EXPECT_EQ (watch.titles[15], "Firmware Upgrade");
+    auto busyThenFree = std::vector<bool> (15, false);
+    busyThenFree.push_back (true);
+    EXPECT_EQ (watch.closingAllowed, busyThenFree) << "the wait keeps the wizard busy until its end is reported";
     EXPECT_GE (clock.now(), 15000);
     EXPECT_EQ (prompts.dialogTitles, juce::StringArray ("Choose Your Corvane Device"));
     EXPECT_EQ (prompts.messages(), juce::StringArray ("Warning: Cannot find target unit!"));
@@ -193,9 +188,10 @@ TEST_F (Wizard, ConnectWhileAnotherUnitIsInUpgradeModeOffersToReleaseIt)
         EXPECT_EQ (wizard->getCurrentStep(), -1);
         EXPECT_TRUE (stuck->waitForState (c.after, waitMs));
 
-        // The wizard's destructor releases every unit still in upgrade mode.
+        // A unit this wizard did not put into upgrade mode stays as it is when the wizard goes.
         wizard.reset();
-        ASSERT_TRUE (stuck->waitForState (OperatingState::normal, waitMs));
+        EXPECT_EQ (stuck->getOperatingState(), c.after);
+        ASSERT_TRUE (releaseAllUnits (false, environment));
     }
 }
 
@@ -320,12 +316,9 @@ TEST_F (Wizard, ActivateFailures)
     {
         SCOPED_TRACE (c.name);
 
-        // Each wizard releases the unit when it closes.
-        if (unit != nullptr)
-        {
-            ASSERT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+        // The wizards did not put the unit into upgrade mode, so they leave it there.
+        if (unit != nullptr && unit->getOperatingState() != OperatingState::firmwareUpgrade)
             ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
-        }
 
         auto wizard = makeWizard();
         ScriptedPrompts answers;
@@ -367,7 +360,7 @@ TEST_F (Wizard, AnUpgradeThatFailsShowsTheError)
 
     ASSERT_EQ (prompts.boxes.size(), 1u);
     EXPECT_EQ (prompts.boxes[0].title, "Firmware Upgrade Error");
-    EXPECT_EQ (prompts.boxes[0].message, "No MIDI input device is open");
+    EXPECT_EQ (prompts.boxes[0].message, "No MIDI input device is open: choose the unit's firmware-upgrade port at Activate.");
     EXPECT_EQ (wizard->getCurrentStep(), -1);
 }
 
@@ -557,29 +550,37 @@ TEST_F (Wizard, LoadFileChecksTheProductConnectedNow)
     EXPECT_EQ (prompts.messages(), juce::StringArray ("Not the matching firmware!"));
 }
 
-// Closing releases the units while the message loop runs; a click meanwhile starts nothing.
-TEST_F (Wizard, NothingStartsWhileTheWizardCloses)
+// Closing resets the unit this wizard put into upgrade mode, not one another program put there, and
+// no step starts while it does.
+TEST_F (Wizard, ClosingReleasesOnlyTheUnitThisWizardPutInUpgradeMode)
 {
-    auto unit = makeUnit (UnitModel::vantor);
+    auto ours = makeUnit (UnitModel::vantor);
+    auto theirs = makeUnit (UnitModel::surel);
     auto wizard = makeWizard();
-    ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
-    auto* closingWizard = wizard.get();
-    std::vector<bool> enabledWhileClosing;
+    ScriptedPrompts answers;
+    answers.dialogAnswers.push_back (pickPort (ours->getPortName()));
+    press (*wizard, 0);
 
-    clock.scheduler() (5, [&]
-                       {
-                           for (int step = 0; step < FirmwareUpgradeComponent::stepCount; ++step)
-                           {
-                               enabledWhileClosing.push_back (closingWizard->getStepButton (step).isEnabled());
-                               press (*closingWizard, step);
-                           } });
+    ASSERT_TRUE (enterUpgradeMode (theirs->getPortName(), surelProduct, {}, environment));
+    press (*wizard, 1);
+    ASSERT_EQ (ours->getOperatingState(), OperatingState::firmwareUpgrade);
+    ASSERT_EQ (wizard->getPortsPutInUpgradeMode().size(), 1);
 
-    wizard.reset();
+    TitleWatch watch (*wizard); // holds the wizard in a dialog, which it closes
+    wizard->userTriedToCloseWindow();
+    ASSERT_TRUE (wizard->isWorking());
 
-    EXPECT_EQ (enabledWhileClosing, Buttons (5, false));
-    EXPECT_TRUE (prompts.dialogTitles.isEmpty()) << prompts.dialogTitles.joinIntoString ("|");
-    EXPECT_TRUE (prompts.boxes.empty()) << prompts.messages().joinIntoString ("|");
-    EXPECT_EQ (prompts.fileChooserOpenings, 0);
-    EXPECT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+    for (int step = 0; step < FirmwareUpgradeComponent::stepCount; ++step)
+        wizard->buttonClicked (&wizard->getStepButton (step));
+
+    settle (*wizard);
+
+    EXPECT_EQ (ours->getOperatingState(), OperatingState::normal);
+    EXPECT_EQ (theirs->getOperatingState(), OperatingState::firmwareUpgrade);
+    EXPECT_TRUE (wizard->getPortsPutInUpgradeMode().isEmpty());
+    EXPECT_TRUE (dispatchUntil ([&watch]
+                                { return *watch.closedWith == 0; }));
+    EXPECT_EQ (answers.dialogTitles.size(), 1) << "only Connect's chooser: no step started while closing";
+    ASSERT_TRUE (releaseAllUnits (false, environment));
 }
 } // namespace corvane::test

@@ -2,6 +2,7 @@
 
 #include "FirmwareUpgradeComponent.h"
 #include "FlashEngine.h"
+#include "../MessageLoop.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradePrompts.h"
 #include "UpgradeTestSupport.h"
@@ -96,6 +97,42 @@ inline ScriptedPrompts::DialogAnswer pickPort (juce::String text = {}, bool* ref
     };
 }
 
+/** Holds a wizard in a modal dialog window, as the editor does, and keeps each title the window
+    takes, whether closing was allowed then, and the result the wizard ends the dialog with. */
+class TitleWatch final : private juce::ComponentListener
+{
+public:
+    explicit TitleWatch (FirmwareUpgradeComponent& wizardToWatch)
+        : wizard (wizardToWatch)
+    {
+        window.setContentNonOwned (&wizard, true);
+        window.addComponentListener (this);
+        window.enterModalState (false, juce::ModalCallbackFunction::create ([result = closedWith] (int modalResult)
+                                                                            { *result = modalResult; }));
+    }
+
+    ~TitleWatch() override
+    {
+        window.removeComponentListener (this);
+        window.exitModalState (0);
+        window.clearContentComponent();
+    }
+
+    juce::StringArray titles;
+    std::vector<bool> closingAllowed;
+    std::shared_ptr<int> closedWith = std::make_shared<int> (-1); // -1 while open
+
+private:
+    void componentNameChanged (juce::Component&) override
+    {
+        titles.add (window.getName());
+        closingAllowed.push_back (wizard.isClosingAllowed());
+    }
+
+    FirmwareUpgradeComponent& wizard;
+    juce::DialogWindow window { {}, juce::Colours::white, false, false };
+};
+
 /** The upgrader's process-wide state as a new process has it. */
 inline void resetUpgraderState() { upgraderState() = UpgraderState(); }
 
@@ -110,7 +147,20 @@ struct WizardTest : public SimulatedUnits
         return std::make_unique<FirmwareUpgradeComponent> (product, serverMode, environment);
     }
 
-    static void press (FirmwareUpgradeComponent& wizard, int step) { wizard.buttonClicked (&wizard.getStepButton (step)); }
+    /** Presses the step's button, then runs the message loop until the work it started, and any
+        that follows from it, has ended. */
+    static void press (FirmwareUpgradeComponent& wizard, int step)
+    {
+        wizard.buttonClicked (&wizard.getStepButton (step));
+        settle (wizard);
+    }
+
+    static void settle (FirmwareUpgradeComponent& wizard)
+    {
+        ASSERT_TRUE (dispatchUntil ([&wizard]
+                                    { return ! wizard.isWorking(); }))
+            << "the wizard's device work did not end";
+    }
 
     static void pressKey (FirmwareUpgradeComponent& wizard, int keyCode) { wizard.keyPressed (juce::KeyPress (keyCode)); }
 
