@@ -31,5 +31,8 @@ struct UpgradeFault
 
     /** Kind::delayedReply only. */
     int delayMs = 0;
+
+    /** Shown only the first time its packet comes, so that a second try goes through. */
+    bool once = false;
 };
 } // namespace keyloom

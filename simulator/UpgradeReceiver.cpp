@@ -46,6 +46,7 @@ namespace
 
 UpgradeReceiver::UpgradeReceiver (std::vector<UpgradeFault> faultsToShow)
     : faults (std::move (faultsToShow))
+    , shown (faults.size(), false)
 {
 }
 
@@ -129,11 +130,18 @@ void UpgradeReceiver::refuse (int code, const juce::String& reason, UnitContext&
     context.answer (code, errorVelocity, 0);
 }
 
-std::optional<UpgradeFault> UpgradeReceiver::faultFor (Step step) const
+std::optional<UpgradeFault> UpgradeReceiver::faultFor (Step step)
 {
-    for (const auto& fault : faults)
-        if (fault.step == step && (step != Step::block || fault.block == blocksWritten))
+    for (size_t i = 0; i < faults.size(); ++i)
+    {
+        const auto& fault = faults[i];
+
+        if (fault.step == step && (step != Step::block || fault.block == blocksWritten) && ! (fault.once && shown[i]))
+        {
+            shown[i] = true;
             return fault;
+        }
+    }
 
     return std::nullopt;
 }

@@ -37,9 +37,10 @@ private:
     /** Refuses the packet and answers with an error. */
     void refuse (int code, const juce::String& reason, UnitContext& context);
 
-    std::optional<UpgradeFault> faultFor (UpgradeFault::Step step) const;
+    std::optional<UpgradeFault> faultFor (UpgradeFault::Step step);
 
     const std::vector<UpgradeFault> faults;
+    std::vector<bool> shown; // one per fault
 
     std::vector<juce::uint8> packet;
     size_t expectedSize = 0; // 0 until the command byte arrives

@@ -404,6 +404,8 @@ void FirmwareUpgradeComponent::userTriedToCloseWindow()
 {
     if (isFlashing())
         askToStopFlash();
+    else if (work == Work::pausing || work == Work::activating || work == Work::releasing)
+        closeAfterWork = true; // short work that ends by itself
     else if (isWorking())
         stopWaiting();
     else if (! isClosingAllowed())
@@ -433,7 +435,13 @@ void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
                                        {
                                            work = Work::none;
                                            setBusy (false);
-                                           next(); }); });
+                                           next();
+
+                                           if (closeAfterWork && ! isWorking())
+                                           {
+                                               closeAfterWork = false;
+                                               userTriedToCloseWindow();
+                                           } }); });
 }
 
 void FirmwareUpgradeComponent::afterPause (int ms, std::function<void()> then)

@@ -164,6 +164,7 @@ private:
     juce::String windowTitle;
     Work work = Work::none;
     bool serverWaitStopped = false; // Escape or the close button while the server is waited for
+    bool closeAfterWork = false; // the close button during short work
     UpgradePrompts::Withdraw stopQuestion; // set while "Stop the upgrade?" is open
 
     // Last, so that its job has ended before anything it uses goes.

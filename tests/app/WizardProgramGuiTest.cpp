@@ -1,5 +1,6 @@
 #include "CloseRequest.h"
 #include "EditorProgramGui.h"
+#include "../ImageDifference.h"
 #include "LocalWebServer.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -145,5 +146,57 @@ TEST_F (WizardProgramGui, UpgradesToTheVersionTheServerOffersFirst)
     answerBox ("Firmware Upgrade Success", keyloom);
     EXPECT_EQ (server.countRequests ("GET /2.1/vantor_2.1.bin"), 1);
 
+    closeWizardAndQuit (wizard, window, keyloom);
+}
+
+// The flash runs off the message thread: the progress keeps painting, and Escape brings the question
+// at once; Return keeps the flash going (Continue is the default), and the unit gets the image.
+TEST_F (WizardProgramGui, EscapeDuringTheFlashAsksAndReturnContinues)
+{
+    auto& keyloom = startKeyloomSimulating ("flash", "vantor");
+    const auto window = waitForWindow (keyloom);
+    ASSERT_TRUE (window.isNotEmpty());
+
+    const auto image = firmwareImage (16 * 1024);
+    const auto file = folder.getChildFile ("vantor_2.1.bin");
+    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+
+    const auto wizard = openWizard (window, keyloom);
+    ASSERT_TRUE (wizard.isNotEmpty());
+    connectEnterActivate (wizard, "flash", keyloom);
+    clickAt (wizard, { 257, 20 });
+    pressKey (wizard, "m");
+    clickUntilWindow (wizard, stepButton (3), "Choose The Firmware File", keyloom);
+    chooseFile ("Choose The Firmware File", file, keyloom);
+
+    clickAt (wizard, stepButton (4));
+    juce::Thread::sleep (1000);
+
+    // The status line and the progress bar, looked at for two seconds.
+    const juce::Rectangle<int> progressArea { 0, 10, 514, 50 };
+    int changes = 0;
+    auto last = grab (wizard, "flash-progress-0", progressArea);
+
+    for (int look = 1; look <= 12; ++look)
+    {
+        juce::Thread::sleep (150);
+        const auto now = grab (wizard, "flash-progress-" + juce::String (look), progressArea);
+        changes += largestDifference (last, now) > 0 ? 1 : 0;
+        last = now;
+    }
+
+    EXPECT_GE (changes, 4) << "the progress did not paint while the flash ran";
+
+    const auto escaped = juce::Time::getMillisecondCounter();
+    pressKey (wizard, "Escape");
+    EXPECT_TRUE (waitUntil ([&]
+                            { return findWindows ("^Firmware Upgrade$", keyloom.getPid()).size() == 1; },
+                            1000))
+        << "no question within a second of Escape";
+    EXPECT_LT (juce::Time::getMillisecondCounter() - escaped, 1500u);
+    answerBox ("Firmware Upgrade", keyloom);
+
+    EXPECT_TRUE (logShows ("flash", unitHolding (image), 60000)) << keyloom.describe();
+    answerBox ("Firmware Upgrade Success", keyloom);
     closeWizardAndQuit (wizard, window, keyloom);
 }

@@ -273,6 +273,124 @@ TEST_F (Wizard, UpgradesAUnitStepByStepFromALocalFile)
         << reports.joinIntoString ("\n");
 }
 
+// A flash asks before it stops, stops between two packets, and a failed or stopped flash can go
+// again at once while the unit waits in firmware-upgrade mode.
+TEST_F (Wizard, AFlashAsksBeforeStoppingAndOffersRetry)
+{
+    using Step = keyloom::UpgradeFault::Step;
+    using Kind = keyloom::UpgradeFault::Kind;
+    const juce::String retryText = "\n\nThe unit is in firmware-upgrade mode: do not unplug it; press Retry.";
+    const juce::String stopQuestion = "Stop the upgrade? The unit will stay in firmware-upgrade mode until an upgrade finishes.";
+
+    const struct
+    {
+        const char* name;
+        bool escape, continueFlash;
+        std::vector<keyloom::UpgradeFault> faults;
+        bool retry;
+        juce::StringArray questions;
+    } cases[] = {
+        { "Escape, then Continue", true, true, {}, false, { stopQuestion } },
+        { "Escape, then Stop, then Retry", true, false, {}, true, { stopQuestion, "The upgrade was stopped between two packets." + retryText } },
+        { "a refused block, then Retry", false, true, { { Step::block, Kind::errorReply, 1, 0, true } }, true, { "The unit refused block 2 of 3: its checksum did not match." + retryText } },
+        { "a silent block, then Cancel", false, true, { { Step::block, Kind::silence, 1, 0, true } }, false, { "The unit did not confirm block 2 of 3." + retryText } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto unit = makeUnit (UnitModel::vantor, c.faults);
+        auto wizard = makeWizard();
+        ScriptedPrompts answers;
+        answers.otherDialogs = pickPort();
+        answers.fileToChoose = writeFirmware ("vantor_2.bin", 1300);
+        answers.continueWhileWorking = c.continueFlash;
+        answers.answersInTurn = { c.retry };
+
+        for (int step = 0; step < 4; ++step)
+            press (*wizard, step);
+
+        ASSERT_EQ (wizard->getCurrentStep(), 3);
+
+        if (c.escape)
+            escapeAfter (*wizard, 1, [&answers]
+                         { return answers.answeredWhileWorking > 0; });
+
+        press (*wizard, 4);
+
+        juce::StringArray questions;
+
+        for (const auto& question : answers.questions)
+            questions.add (question.message);
+
+        EXPECT_EQ (questions, c.questions);
+        const auto succeeded = c.continueFlash == c.retry || c.faults.empty();
+
+        if (succeeded)
+        {
+            EXPECT_EQ (answers.messages(), juce::StringArray ("Your firmware has been upgraded!"));
+            EXPECT_EQ (unit->getReceivedImage().getSize(), 1536u);
+            EXPECT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+            EXPECT_EQ (wizard->getCurrentStep(), -1);
+        }
+        else
+        {
+            // Cancel leaves the unit waiting and the Upgrade button ready; closing releases it.
+            EXPECT_EQ (wizard->getCurrentStep(), 3);
+            EXPECT_EQ (enabledButtons (*wizard), Buttons ({ false, false, true, true, true }));
+            EXPECT_EQ (wizard->getStatusLabel().getText(), "The unit is in firmware-upgrade mode: press Upgrade to try again.");
+            EXPECT_EQ (unit->getOperatingState(), OperatingState::firmwareUpgrade);
+
+            TitleWatch watch (*wizard);
+            wizard->userTriedToCloseWindow();
+            settle (*wizard);
+            EXPECT_TRUE (unit->waitForState (OperatingState::normal, waitMs));
+        }
+
+        forget (*unit);
+    }
+}
+
+// Escape ends the wait for a unit's port (Connect) and for upgrade mode (Enter) at once.
+TEST_F (Wizard, EscapeEndsTheWaitsForTheUnit)
+{
+    std::unique_ptr<keyloom::SimulatedUnit> slowUnit;
+
+    const struct
+    {
+        const char* name;
+        int step;
+        std::function<void (FirmwareUpgradeComponent&)> arrange;
+        int stepAfter;
+    } cases[] = {
+        { "Connect without a unit's input", 0, [] (FirmwareUpgradeComponent&) {}, -1 },
+        { "Enter with a unit that does not switch", 1, [&] (FirmwareUpgradeComponent& wizard)
+          {
+              slowUnit = makeUnit (UnitModel::vantor);
+              slowUnit->setPortSwitchDelay (100000);
+              prompts.dialogAnswers.push_back (pickPort (slowUnit->getPortName()));
+              press (wizard, 0);
+          },
+          0 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto wizard = makeWizard();
+        c.arrange (*wizard);
+
+        const auto start = clock.now();
+        escapeAfter (*wizard, 1500);
+        press (*wizard, c.step);
+
+        EXPECT_LT (clock.now() - start, 3000);
+        EXPECT_EQ (wizard->getCurrentStep(), c.stepAfter);
+        EXPECT_TRUE (upgraderState().cancelRequested);
+        resetUpgraderState();
+    }
+}
+
 TEST_F (Wizard, ActivateFailures)
 {
     auto unit = makeUnit (UnitModel::vantor);

@@ -8,6 +8,7 @@
 #include "UpgradeTestSupport.h"
 #include "UpgraderState.h"
 
+#include <atomic>
 #include <deque>
 
 namespace corvane::test
@@ -29,6 +30,10 @@ struct ScriptedPrompts
     std::deque<DialogAnswer> dialogAnswers; // answers in turn, then otherDialogs
     DialogAnswer otherDialogs; // when empty, a dialog with no answer left is closed (0)
     bool answerYes = true;
+    std::deque<bool> answersInTurn; // for the boxes asked, before answerYes
+    bool continueWhileWorking = true; // the answer to a question asked while work goes on
+    std::atomic<int> askedWhileWorking { 0 };
+    std::atomic<int> answeredWhileWorking { 0 };
     juce::File fileToChoose; // none: the file chooser is cancelled
     int fileChooserOpenings = 0;
 
@@ -42,7 +47,28 @@ struct ScriptedPrompts
         prompts.ask = [this] (const juce::String& title, const juce::String& message, const juce::String&, const juce::String&)
         {
             questions.push_back ({ juce::MessageBoxIconType::InfoIcon, title, message });
-            return answerYes;
+
+            if (answersInTurn.empty())
+                return answerYes;
+
+            const auto answer = answersInTurn.front();
+            answersInTurn.pop_front();
+            return answer;
+        };
+        // Answered a moment later, as a user would, unless withdrawn first.
+        prompts.askWhileWorking = [this] (const juce::String& title, const juce::String& message, const juce::String&, const juce::String&, std::function<void (bool)> answered)
+        {
+            questions.push_back ({ juce::MessageBoxIconType::QuestionIcon, title, message });
+            ++askedWhileWorking;
+            auto withdrawn = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([this, withdrawn, answered, answer = continueWhileWorking]
+                                             {
+                                                 if (! *withdrawn)
+                                                     answered (answer);
+
+                                                 ++answeredWhileWorking; });
+            return UpgradePrompts::Withdraw ([withdrawn]
+                                             { *withdrawn = true; });
         };
         prompts.runDialog = [this] (juce::Component& content, const juce::String& title, juce::Component*, bool)
         {
@@ -163,6 +189,22 @@ struct WizardTest : public SimulatedUnits
     }
 
     static void pressKey (FirmwareUpgradeComponent& wizard, int keyCode) { wizard.keyPressed (juce::KeyPress (keyCode)); }
+
+    /** Presses Escape ms into the simulated time of the work that runs next, as a user would:
+        the work waits until the key has been handled and done() holds. */
+    void escapeAfter (FirmwareUpgradeComponent& wizard, int ms, std::function<bool()> done = [] { return true; })
+    {
+        clock.scheduler() (ms, [&wizard, done = std::move (done)]
+                           {
+                               auto escaped = std::make_shared<std::atomic<bool>> (false);
+                               juce::MessageManager::callAsync ([&wizard, escaped]
+                                                                {
+                                                                    pressKey (wizard, juce::KeyPress::escapeKey);
+                                                                    *escaped = true; });
+
+                               for (int i = 0; i < 5000 && ! (*escaped && done()); ++i)
+                                   juce::Thread::sleep (1); });
+    }
 
     static std::vector<bool> enabledButtons (FirmwareUpgradeComponent& wizard)
     {
