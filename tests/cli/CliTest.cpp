@@ -388,6 +388,8 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
                                                                                              "<control id=\"5\" kind=\"button\" type=\"note\" chan=\"17\"")));
     const auto folderOut = fileIn ("folder-out");
     ASSERT_TRUE (folderOut.createDirectory().wasOk());
+    const auto notMap = fileIn ("foo.keyloom");
+    ASSERT_TRUE (notMap.replaceWithText ("<foo><bar/></foo>"));
 
 #if JUCE_WINDOWS
     const juce::String endlessDevice = pathIn ("NUL"), inNoFolder = pathIn ("missing") + "\\logic";
@@ -402,13 +404,16 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
     } cases[] = {
         { { "send", "--port", "No such port", "--mode", "mackie" }, "keyloom-cli: No such port: device does not exist\n" },
         { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() },
-          "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    is not XML\n" },
+          "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    not-xml.keyloom is not XML\n" },
+        { { "send", "--simulate", "surel", "--mapping", notMap.getFullPathName() },
+          "keyloom-cli: " + notMap.getFullPathName() + ": Could not load mapping data\n    foo.keyloom holds no mapping: its root element is <foo>, not <map>\n" },
         { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") },
-          "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    no such file\n" },
+          "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    missing.keyloom does not exist\n" },
         { { "export", "--mapping", endlessDevice, "--output", pathIn ("out") }, // read until memory ran out
-          "keyloom-cli: " + endlessDevice + ": Could not load mapping data\n    is not a regular file\n" },
+          "keyloom-cli: " + endlessDevice + ": Could not load mapping data\n    " + juce::File (endlessDevice).getFileName() + " is not a regular file\n" },
         { { "export", "--mapping", outOfRange.getFullPathName(), "--output", pathIn ("out") },
-          "keyloom-cli: " + outOfRange.getFullPathName() + ": Could not load mapping data\n    control 5: \"chan\" 17 is outside 1..16\n" },
+          "keyloom-cli: " + outOfRange.getFullPathName()
+              + ": Could not load mapping data\n    out-of-range.keyloom holds a value the unit cannot take: control 5: \"chan\" 17 is outside 1..16\n" },
         { { "factory", "--mode", "logic", "--output", inNoFolder + ".keyloom" },
           "keyloom-cli: " + inNoFolder + ".keyloom: Failed to write mapping file\n    is in a folder that does not exist\n" },
         { { "factory", "--mode", "logic", "--output", folderOut.getFullPathName() },
@@ -568,7 +573,7 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
         { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
 #endif
         { "vantor_dir.bin", "is a folder" },
-        { "vantor_missing.bin", "no such file" },
+        { "vantor_missing.bin", "does not exist" },
         { sized ("vantor_empty.bin", 0), "has 0 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_100.bin", 100), "has 100 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_3m.bin", 3 * 1024 * 1024), "has 3145728 bytes; an image has at least 512 and fewer than 2097152" },
