@@ -436,12 +436,17 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
 
     EXPECT_TRUE (folderOut.isDirectory()) << "an empty folder used to be replaced by the file";
 
+    // An image the unit would take but for its name.
+    const auto vantorImage = imageOf (1024);
+    ASSERT_TRUE (fileIn ("vantor_fw.bin").replaceWithData (vantorImage.getData(), vantorImage.getSize()));
+
     const struct
     {
         juce::StringArray args;
         const char* message;
     } flashCases[] = {
-        { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") }, "vantor_fw.bin: Not the matching firmware!" },
+        { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") },
+          "vantor_fw.bin: Not the matching firmware! A Surel takes an image whose name matches *surel_*" },
         { { "flash", "--port", "Midi Through", "--image", pathIn ("vantor_fw.bin") }, "This device may be not able to be upgraded by this software." },
     };
 
@@ -556,6 +561,7 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
     ASSERT_EQ (::mkfifo (pathIn ("vantor_pipe.bin").toRawUTF8(), 0600), 0);
 #endif
     ASSERT_TRUE (fileIn ("vantor_dir.bin").createDirectory().wasOk());
+    ASSERT_TRUE (fileIn ("images").createDirectory().wasOk());
 
     const auto sized = [this] (const juce::String& name, int size)
     {
@@ -565,15 +571,19 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
         return name;
     };
 
+    // What the file is, is said before whether its name fits the unit.
     const std::pair<juce::String, juce::String> cases[] = {
-#if ! JUCE_WINDOWS
-        // Windows' devices bear no unit's name, so the name check refuses them first; their
-        // reading is refused as a mapping file's is.
+#if JUCE_WINDOWS
+        { "NUL", "is not a regular file" },
+        { "CON", "is not a regular file" },
+#else
         { "vantor_zero.bin", "is not a regular file" }, // read until memory ran out
         { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
 #endif
         { "vantor_dir.bin", "is a folder" },
+        { "images", "is a folder" },
         { "vantor_missing.bin", "does not exist" },
+        { "missing.bin", "does not exist" },
         { sized ("vantor_empty.bin", 0), "has 0 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_100.bin", 100), "has 100 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_3m.bin", 3 * 1024 * 1024), "has 3145728 bytes; an image has at least 512 and fewer than 2097152" },
