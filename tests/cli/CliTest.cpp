@@ -243,6 +243,39 @@ TEST_F (CliTest, HelpListsTheVerbsAndVersionNamesTheProgram)
     EXPECT_TRUE (version.out.trim().matchesWildcard ("Keyloom V?*.?*", false)) << version.out;
 }
 
+// Away from a terminal the help is wrapped to 80 columns; VERB --help prints that verb's usage
+// wherever it stands among the verb's options.
+TEST_F (CliTest, HelpFitsEightyColumnsAndEachVerbHasItsOwn)
+{
+    const auto help = runCli ({ "--help" });
+    ASSERT_EQ (help.exitCode, 0);
+
+    for (const auto& line : juce::StringArray::fromLines (help.out))
+        EXPECT_LE (line.length(), 80) << line;
+
+    const struct
+    {
+        juce::StringArray args;
+        const char* usage;
+    } cases[] = {
+        { { "ports", "--help" }, " keyloom-cli ports [--simulate" },
+        { { "send", "--help" }, " keyloom-cli send (--port NAME" },
+        { { "flash", "--port", "Orbiq Vantor", "-h" }, " keyloom-cli flash (--port NAME" },
+        { { "monitor", "--simulate", "vantor", "--help", "--press", "1" }, " keyloom-cli monitor (--port NAME" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runCli (c.args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_TRUE (run.out.startsWith (c.usage)) << run.out;
+        EXPECT_TRUE (help.out.contains (run.out)) << "the verb's part of --help";
+        EXPECT_TRUE (run.err.isEmpty()) << run.err;
+    }
+}
+
 TEST_F (CliTest, FactoryWritesTheMapThatLoadsBackAsTheEditorHoldsIt)
 {
     for (int i = 0; i < controlModeCount; ++i)
