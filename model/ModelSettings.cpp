@@ -7,7 +7,7 @@ namespace
 const juce::String modesKey { "modes" };
 
 // Tests and the whole-program checks run the real model, which writes its settings at shut-down;
-// this variable sends that file somewhere harmless instead of the machine-wide folder.
+// this variable sends that file somewhere harmless instead of the user's settings folder.
 constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
 
 juce::File settingsFileFor (ModelSettings::Fallback fallback)
