@@ -111,7 +111,7 @@ int main (int argc, char** argv)
         m.resetMap (m.getCurrentMap());
     };
     const auto loadAMap = [&files] (OrbiqPlus& m, int step)
-    { MappingFile::load (m, files[step % 2]); };
+    { MappingFile::load (m, files[step % 2], "bench.keyloom"); };
 
     std::printf ("history of %d steps, heap held:\n", OrbiqPlus::historySteps);
     std::printf ("  edits of one knob (message and rotation): %.0f KiB\n", historyKiB (editOneControl));

@@ -7,12 +7,78 @@
 
 namespace
 {
-const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom\n"
-                             "editor would.\n"
-                             "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the\n"
-                             "extender (Surel, 161) in the transfer instead of the master (Vantor, 156); send takes\n"
-                             "the product from the port's name when it tells, and refuses --extender for a Vantor.\n"
-                             "Exit status: 0 success, 1 failure, 2 usage error, 130 ended by Ctrl+C.\n";
+// One paragraph a line; each is wrapped to the terminal's width.
+const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom editor "
+                             "would.\n"
+                             "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the extender "
+                             "(Surel, 161) in the transfer instead of the master (Vantor, 156); send takes the product from the "
+                             "port's name when it tells, and refuses --extender for a Vantor.\n"
+                             "VERB --help prints the usage of that verb.\n"
+                             "Exit status: 0 success, 1 failure, 2 usage error, 130 ended by Ctrl+C.";
+
+const juce::String helpNames { "--help|-h" };
+
+// Lines of at most width columns, broken at blanks: the first starts with firstIndent, the others
+// with nextIndent. A word longer than a line stands on a line of its own.
+juce::StringArray wrapped (const juce::String& text, int width, const juce::String& firstIndent, const juce::String& nextIndent)
+{
+    juce::StringArray lines;
+    auto line = firstIndent;
+    auto lineHasWord = false;
+
+    for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
+    {
+        if (word.isEmpty())
+            continue;
+
+        if (lineHasWord && line.length() + 1 + word.length() > width)
+        {
+            lines.add (line);
+            line = nextIndent;
+            lineHasWord = false;
+        }
+
+        line << (lineHasWord ? " " : "") << word;
+        lineHasWord = true;
+    }
+
+    lines.add (line);
+    return lines;
+}
+
+// A command's usage, its continuation indented deeper, then its description below it.
+void printCommand (const juce::ConsoleApplication::Command& command, int width)
+{
+    for (const auto& line : wrapped (command.argumentDescription, width, " keyloom-cli ", "        "))
+        std::cout << line << std::endl;
+
+    for (const auto& line : wrapped (command.shortDescription, width, "    ", "    "))
+        std::cout << line << std::endl;
+}
+
+void printHelp (const juce::ConsoleApplication& app)
+{
+    const auto width = keyloom::terminal::standardOutputColumns();
+
+    for (const auto& paragraph : juce::StringArray::fromLines (helpText))
+        for (const auto& line : wrapped (paragraph, width, {}, {}))
+            std::cout << line << std::endl;
+
+    std::cout << std::endl;
+
+    for (const auto& command : app.getCommands())
+        printCommand (command, width);
+}
+
+// The words are compared whole: JUCE's short-option match takes "-1" for "-h".
+bool asksForHelp (const juce::ArgumentList& args)
+{
+    for (int i = 1; i < args.size(); ++i)
+        if (args[i].text == "--help" || args[i].text == "-h")
+            return true;
+
+    return false;
+}
 } // namespace
 
 int main (int argc, char* argv[])
@@ -28,7 +94,8 @@ int main (int argc, char* argv[])
       { status = run (args); }; };
 
     juce::ConsoleApplication app;
-    app.addHelpCommand ("--help|-h", helpText, false);
+    app.addCommand ({ helpNames, helpNames, "Prints the list of commands", {}, [&app] (const juce::ArgumentList&)
+                      { printHelp (app); } });
     app.addVersionCommand ("--version", AppInfo::windowTitle());
     app.addCommand ({ "ports", "ports [--simulate vantor|surel|vantor,surel]", "Lists every MIDI output and input port", {}, verb (runPorts) });
     app.addCommand ({ "factory", "factory --mode MODE --output FILE", "Writes the factory map of a mode as a mapping file", {}, verb (runFactory) });
@@ -68,8 +135,14 @@ int main (int argc, char* argv[])
         return usageError ("Unknown command " + args[0].text.quoted());
 
     // --help and --version take nothing after them; the verbs check their own arguments.
-    if (args.size() > 1 && (args[0] == "--help|-h" || args[0] == "--version"))
+    if (args.size() > 1 && (args[0] == helpNames || args[0] == "--version"))
         return usageError ("Unexpected argument " + args[1].text.quoted());
+
+    if (asksForHelp (args))
+    {
+        printCommand (*command, keyloom::terminal::standardOutputColumns());
+        return exitSuccess;
+    }
 
     const auto result = app.findAndRunCommand (args, true);
     return result != exitSuccess ? result : status;

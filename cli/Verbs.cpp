@@ -408,14 +408,17 @@ int runFlash (const juce::ArgumentList& args)
     if (product == corvane::unknownProduct)
         return failure (portName.quoted() + ": This device may be not able to be upgraded by this software.");
 
-    // The local-file check of the wizard.
-    if (! corvane::firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
-        return failure (imageFile.getFileName() + ": Not the matching firmware!");
-
+    // What the file is comes first: a missing file, a folder or a device is no image, whatever its
+    // name says.
     juce::MemoryBlock image;
 
     if (auto read = corvane::readFirmwareImage (imageFile, image); read.failed())
         return fileFailure (imageFile, corvane::firmwareExceptionText + ("\n" + read.getErrorMessage()));
+
+    // The local-file check of the wizard.
+    if (! corvane::firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
+        return failure (imageFile.getFileName() + ": Not the matching firmware! A " + corvane::productDisplayName (product)
+                        + " takes an image whose name matches " + corvane::firmwareFileNames (product));
 
     std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
@@ -547,8 +550,13 @@ int runMonitor (const juce::ArgumentList& args)
         keyloom::TerminalLines terminal (
             [&unit] (const juce::String& line)
             {
-                if (unit != nullptr && line.isNotEmpty())
+                if (line.isEmpty())
+                    return;
+
+                if (unit != nullptr)
                     std::cerr << unit->operateTyped (line) << std::endl;
+                else
+                    std::cerr << "keyloom-cli: " << line.trim().quoted() << " is ignored: typed control ids press controls only on a simulated unit (--simulate)" << std::endl;
             },
             [&inputEnded]
             { inputEnded = true; });

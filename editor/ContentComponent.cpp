@@ -202,7 +202,6 @@ void ContentComponent::showExtender (bool extender)
 {
     state.extenderSelected = extender;
     controlSection.setVisible (! extender);
-    model.setProductId (extender ? corvane::surelProduct : corvane::vantorProduct);
     setSize (extender ? extenderWidth : masterWidth, getHeight() > 0 ? getHeight() : viewHeight);
 }
 
@@ -290,7 +289,7 @@ void ContentComponent::buttonClicked (juce::Button* button)
         load();
     else if (button == &upgradeButton)
     {
-        openUpgradeWizard (state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct);
+        openUpgradeWizard (model.getProductId());
         takeFocusBack();
     }
     else if (auto* control = dynamic_cast<MappableButton*> (button))
@@ -404,7 +403,7 @@ void ContentComponent::setLearning (bool on)
 // only when the user says so.
 void ContentComponent::send()
 {
-    const auto shown = state.extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
+    const auto shown = model.getProductId();
     const auto connected = corvane::detectProduct (model.getDeviceName());
 
     if (connected != shown && (connected == corvane::vantorProduct || connected == corvane::surelProduct))
@@ -437,8 +436,8 @@ void ContentComponent::sendShownMapping()
     deviceWorker.start ([this, plan, deviceName] (const keyloom::DeviceWorker::StopRequest& stopRequested)
                         {
                             auto result = sendTransferPlan (plan, deviceName, keyloom::MidiPorts::getInstance(), stopRequested);
-                            deviceWorker.report ([this, result, productId = plan.productId]
-                                                 { mappingSent (result, productId); }); });
+                            deviceWorker.report ([this, result]
+                                                 { mappingSent (result); }); });
 }
 
 void ContentComponent::showSending (bool on)
@@ -454,15 +453,12 @@ void ContentComponent::showSending (bool on)
         promptClosed();
 }
 
-void ContentComponent::mappingSent (const juce::Result& result, int productId)
+void ContentComponent::mappingSent (const juce::Result& result)
 {
     showSending (false);
 
     if (result.wasOk())
-    {
-        model.setProductId (productId);
         model.markEditsKept();
-    }
 
     if (quitAfterSending != nullptr)
     {

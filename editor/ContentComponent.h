@@ -137,7 +137,7 @@ private:
     MappableButton* pictureOf (int controlId) const;
     void send();
     void sendShownMapping();
-    void mappingSent (const juce::Result& result, int productId);
+    void mappingSent (const juce::Result& result);
     void showSending (bool on); // the buttons that would touch the port are disabled meanwhile
     void save (std::function<void()> afterSaved = {});
     void load();

@@ -84,6 +84,32 @@ void install (OrbiqPlus& model, const juce::ValueTree& map, const std::optional<
 
     model.getKnobMemory() = userMcp->knobs;
 }
+
+// The map the bytes hold, or why they hold none the model can take, worded to follow the file's
+// name. Stored files may hold fewer controls than the surface has; a map without its "controls"
+// would load as one whose every control is the default.
+juce::Result readMap (const juce::MemoryBlock& bytes, juce::ValueTree& map)
+{
+    if (bytes.isEmpty())
+        return juce::Result::fail ("is empty");
+
+    if (bytes.getSize() > MappingFileIo::largestFileSize)
+        return juce::Result::fail (MappingFileIo::tooLarge);
+
+    if (auto read = keyloom::StrictXmlText::readTree (keyloom::StrictXmlText::decode (bytes), mappingBounds, map); read.failed())
+        return read;
+
+    if (! map.hasType (MapIds::map))
+        return juce::Result::fail ("holds no mapping: its root element is <" + map.getType().toString() + ">, not <map>");
+
+    if (! map.getChildWithName (MapIds::controls).isValid())
+        return juce::Result::fail ("holds no mapping: its <map> has no <controls>");
+
+    if (auto ranges = MappingFileValues::checkRanges (map, modeOfMap (map)); ranges.failed())
+        return juce::Result::fail ("holds a value the unit cannot take: " + ranges.getErrorMessage());
+
+    return juce::Result::ok();
+}
 } // namespace
 
 juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
@@ -96,21 +122,14 @@ juce::MemoryBlock MappingFile::bytesOf (const juce::ValueTree& map)
     return out.getMemoryBlock();
 }
 
-juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes)
+juce::Result MappingFile::load (OrbiqPlus& model, const juce::MemoryBlock& bytes, const juce::String& fileName)
 {
-    if (bytes.getSize() > MappingFileIo::largestFileSize)
-        return failure (loadFailed, MappingFileIo::tooLarge);
-
     juce::ValueTree map;
 
-    if (auto read = keyloom::StrictXmlText::readTree (keyloom::StrictXmlText::decode (bytes), mappingBounds, map); read.failed())
-        return failure (loadFailed, read.getErrorMessage());
+    if (auto read = readMap (bytes, map); read.failed())
+        return failure (loadFailed, fileName + " " + read.getErrorMessage());
 
     auto mode = modeOfMap (map);
-
-    if (auto ranges = MappingFileValues::checkRanges (map, mode); ranges.failed())
-        return failure (loadFailed, ranges.getErrorMessage());
-
     MappingFileValues::storeAsIntegers (map);
 
     // A map read as some mode names that mode exactly, so that making it current finds it and the
@@ -148,7 +167,7 @@ juce::Result OrbiqPlus::loadMapping (const juce::File& file)
     juce::MemoryBlock bytes;
 
     if (auto read = MappingFileIo::read (file, bytes); read.failed())
-        return failure (loadFailed, read.getErrorMessage());
+        return failure (loadFailed, file.getFileName() + " " + read.getErrorMessage());
 
-    return MappingFile::load (*this, bytes);
+    return MappingFile::load (*this, bytes, file.getFileName());
 }

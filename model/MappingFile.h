@@ -11,9 +11,10 @@ namespace MappingFile
 // when the tree cannot be converted to XML.
 juce::MemoryBlock bytesOf (const juce::ValueTree& map);
 
-// What loadMapping does with the content of a file. Content larger than 1 MiB, that is not XML,
-// that is too large for the parser, or that holds a value which cannot be represented where the
-// model puts it fails with "Could not load mapping data" and the reason on a second line, and
-// leaves the model exactly as it was.
-juce::Result load (OrbiqPlus& model, const juce::MemoryBlock& bytes);
+// What loadMapping does with the content of the file named fileName. Content that is empty, larger
+// than 1 MiB, not XML, too large for the parser, not a "map" with "controls", or that holds a value
+// which cannot be represented where the model puts it fails with "Could not load mapping data" and
+// on a second line the file's name and the reason ("song.keyloom is not XML"), and leaves the
+// model exactly as it was.
+juce::Result load (OrbiqPlus& model, const juce::MemoryBlock& bytes, const juce::String& fileName);
 } // namespace MappingFile

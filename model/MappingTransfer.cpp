@@ -1,5 +1,4 @@
 #include "MappingTransfer.h"
-#include "ProductCatalogue.h"
 
 namespace
 {
@@ -83,15 +82,10 @@ TransferBatch single (const juce::MidiMessage& message, milliseconds waitAfter =
 }
 } // namespace
 
-int transferProductId (bool extenderSelected)
-{
-    return extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
-}
-
 TransferPlan buildTransferPlan (const OrbiqPlus& model)
 {
     TransferPlan plan;
-    plan.productId = transferProductId (model.getEditorState().extenderSelected);
+    plan.productId = model.getProductId();
 
     plan.batches.push_back (single (startMessage()));
     plan.batches.push_back (single (headerMessage (plan.productId, model.getCurrentMode()), afterHeader));

@@ -30,9 +30,6 @@ struct TransferPlan
     std::vector<TransferBatch> batches;
 };
 
-// The extender's product when its surface is shown, else the master's.
-int transferProductId (bool extenderSelected);
-
 // 1 start + 1 header + 588 record bytes + 2 end messages.
 constexpr int transferMessageCount = 2 + mappingRecordCount * MappingRecord::size + 2;
 

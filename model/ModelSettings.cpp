@@ -1,28 +1,36 @@
 #include "ModelSettings.h"
 
+#include "SettingsLocation.h"
+
 namespace
 {
 const juce::String modesKey { "modes" };
 
 // Tests and the whole-program checks run the real model, which writes its settings at shut-down;
-// this variable sends that file somewhere harmless instead of the machine-wide folder.
+// this variable sends that file somewhere harmless instead of the user's settings folder.
 constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
+
+juce::File settingsFileFor (ModelSettings::Fallback fallback)
+{
+    if (const auto redirected = ModelSettings::fileFromEnvironment(); redirected != juce::File())
+        return redirected;
+
+    if (fallback == ModelSettings::Fallback::nowhere)
+        return {};
+
+    SettingsLocation::moveEarlierSettingsFile();
+    return SettingsLocation::settingsFile();
+}
 } // namespace
 
-ModelSettings::ModelSettings (Fallback fallbackToUse)
-    : redirectedFile (fileFromEnvironment())
-    , fallback (fallbackToUse)
+ModelSettings::ModelSettings (Fallback fallback)
+    : file (settingsFileFor (fallback))
 {
-    properties.setStorageParameters (options());
 }
 
 juce::PropertiesFile::Options ModelSettings::options()
 {
     juce::PropertiesFile::Options o;
-    o.applicationName = "OrbiqPlus";
-    o.folderName = "Corvane/OrbiqPlus";
-    o.filenameSuffix = ".conf";
-    o.commonToAllUsers = true;
     o.storageFormat = juce::PropertiesFile::storeAsCompressedBinary;
     o.ignoreCaseOfKeyNames = false;
     o.doNotSave = false;
@@ -39,32 +47,27 @@ juce::File ModelSettings::fileFromEnvironment()
 
 juce::PropertiesFile* ModelSettings::settingsFile()
 {
-    // Opened only when written, like the default files: opening reads the file.
-    if (redirectedFile != juce::File())
-    {
-        if (redirected == nullptr)
-            redirected = std::make_unique<juce::PropertiesFile> (redirectedFile, options());
+    // Opened only when written: opening reads the file.
+    if (opened == nullptr && file != juce::File())
+        opened = std::make_unique<juce::PropertiesFile> (file, options());
 
-        return redirected.get();
-    }
-
-    return fallback == Fallback::defaultFile ? properties.getCommonSettings (true) : nullptr;
+    return opened.get();
 }
 
 juce::Result ModelSettings::writeModes (const juce::ValueTree& modes)
 {
-    auto* file = settingsFile();
+    auto* properties = settingsFile();
 
-    if (file == nullptr)
+    if (properties == nullptr)
         return juce::Result::ok();
 
     auto xml = modes.createXml();
     jassert (xml != nullptr); // the modes tree is always valid
 
-    file->setValue (modesKey, xml.get());
+    properties->setValue (modesKey, xml.get());
 
-    if (! file->saveIfNeeded())
-        return juce::Result::fail ("Could not write the settings file " + file->getFile().getFullPathName());
+    if (! properties->saveIfNeeded())
+        return juce::Result::fail ("Could not write the settings file " + file.getFullPathName());
 
     return juce::Result::ok();
 }

@@ -9,14 +9,13 @@ public:
     // Where the settings may go when KEYLOOM_SETTINGS_FILE names no file.
     enum class Fallback
     {
-        defaultFile, // the machine-wide file of the options below
+        defaultFile, // SettingsLocation::settingsFile, where a file an earlier version wrote elsewhere is moved first
         nowhere // write nothing
     };
 
     explicit ModelSettings (Fallback fallback);
 
-    // applicationName "OrbiqPlus", folderName "Corvane/OrbiqPlus", suffix ".conf", common to all
-    // users, compressed binary, saved 3000 ms after a change, no process lock.
+    // Compressed binary, saved 3000 ms after a change, no process lock.
     static juce::PropertiesFile::Options options();
 
     // The file KEYLOOM_SETTINGS_FILE names, or an invalid file when it is not set or empty.
@@ -29,10 +28,8 @@ public:
 private:
     juce::PropertiesFile* settingsFile();
 
-    juce::ApplicationProperties properties;
-    const juce::File redirectedFile;
-    std::unique_ptr<juce::PropertiesFile> redirected;
-    Fallback fallback;
+    const juce::File file; // nothing when there is nowhere to write
+    std::unique_ptr<juce::PropertiesFile> opened;
 
     JUCE_DECLARE_NON_COPYABLE (ModelSettings)
 };

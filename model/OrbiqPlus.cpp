@@ -1,4 +1,5 @@
 #include "OrbiqPlusImpl.h"
+#include "ProductCatalogue.h"
 
 namespace
 {
@@ -68,8 +69,10 @@ void OrbiqPlus::refreshProtocol()
 
 int OrbiqPlus::getProtocol() const { return impl->currentMap[MapIds::protocol]; }
 
-void OrbiqPlus::setProductId (int id) { impl->productId = id; }
-int OrbiqPlus::getProductId() const { return impl->productId; }
+int OrbiqPlus::getProductId() const
+{
+    return impl->editorState.extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
+}
 
 void OrbiqPlus::setDeviceName (const juce::String& name) { impl->deviceName = name; }
 juce::String OrbiqPlus::getDeviceName() const { return impl->deviceName; }

@@ -40,7 +40,8 @@ public:
     void refreshProtocol();
     int getProtocol() const; // "protocol" of the current map
 
-    void setProductId (int id);
+    // The product the mapping is laid out for, which the transfer's header names: the extender's
+    // while its surface is shown, else the master's.
     int getProductId() const;
 
     void setDeviceName (const juce::String& name);

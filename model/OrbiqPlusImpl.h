@@ -17,7 +17,6 @@ struct OrbiqPlus::Impl
     juce::String deviceName;
     juce::ValueTree modesTree { MapIds::modes };
     juce::ValueTree currentMap; // the current mode's node inside modesTree
-    int productId = 156;
     ControlMode currentMode = ControlMode::Mackie;
     int protocol = 0;
 

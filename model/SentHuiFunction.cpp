@@ -1,6 +1,7 @@
 #include "SentHuiFunction.h"
 
 #include "CodeLists.h"
+#include "MapTree.h"
 #include "MappingRecords.h"
 
 namespace
@@ -54,6 +55,11 @@ juce::String hexPair (HuiPair pair)
 }
 } // namespace
 
+bool namesItsStrip (ControlMode mode, ControlKind kind)
+{
+    return mode == ControlMode::ProTools && (kind == ControlKind::Knob || kind == ControlKind::Fader || kind == ControlKind::MasterFader);
+}
+
 std::optional<HuiPair> sentHuiPair (const OrbiqPlus& model, int id)
 {
     if (! isHuiMode (model.getCurrentMode()) || ! isControlId (id))
@@ -81,7 +87,7 @@ int sentFunctionPosition (const OrbiqPlus& model, int id, ControlKind kind)
     if (mode == ControlMode::UserHui)
         return huiPairPosition (kind, *pair);
 
-    const auto code = proToolsCodeOf (kind, *pair);
+    const auto code = namesItsStrip (mode, kind) ? std::optional<int> (model.getControl (id)[MapIds::value]) : proToolsCodeOf (kind, *pair);
     const auto layer = model.getEditorState().jogLayer;
 
     if (! code.has_value())
@@ -105,11 +111,11 @@ juce::String sentFunctionCaption (const OrbiqPlus& model, int id, ControlKind ki
         if (const auto name = codeName (mode, kind, position, layer).trim(); name.isNotEmpty())
             return name;
 
+    // A pair the vocabulary lists shows as it names it, blank included.
     const auto vocabularyKind = kindOfId (id);
 
     if (const auto position = huiPairPosition (vocabularyKind, *pair); position >= 0)
-        if (const auto name = huiPairName (vocabularyKind, position); name.isNotEmpty())
-            return name;
+        return huiPairName (vocabularyKind, position);
 
     return hexPair (*pair);
 }

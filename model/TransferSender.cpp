@@ -55,16 +55,10 @@ juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& dev
     return juce::Result::ok();
 }
 
-juce::Result sendMappingThrough (OrbiqPlus& model, const keyloom::MidiPorts& ports)
+juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports)
 {
     const std::atomic<bool> neverStopped { false };
-    const auto plan = buildTransferPlan (model);
-    auto result = sendTransferPlan (plan, model.getDeviceName(), ports, neverStopped);
-
-    if (result.wasOk())
-        model.setProductId (plan.productId);
-
-    return result;
+    return sendTransferPlan (buildTransferPlan (model), model.getDeviceName(), ports, neverStopped);
 }
 
 juce::Result OrbiqPlus::sendMapping()

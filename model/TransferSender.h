@@ -23,5 +23,5 @@ bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, 
 juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested);
 
 // What OrbiqPlus::sendMapping does, on the given ports: sends the plan of the current mapping to
-// the model's device and, once it has gone out, stores its product id.
-juce::Result sendMappingThrough (OrbiqPlus& model, const keyloom::MidiPorts& ports);
+// the model's device.
+juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports);

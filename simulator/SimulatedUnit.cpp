@@ -330,7 +330,7 @@ juce::String SimulatedUnit::operateTyped (const juce::String& line)
     const auto text = line.trim();
 
     if (! text.containsOnly ("0123456789") || text.isEmpty() || unitSlotOf (text.getIntValue()) == 0)
-        return "Type a control id (1 to 89) and Enter to press that control on " + name;
+        return line.trim().quoted() + " is not a control id: type one from 1 to 89 and Enter to press that control on " + name;
 
     const auto id = text.getIntValue();
     juce::StringArray sent;

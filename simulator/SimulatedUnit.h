@@ -103,7 +103,7 @@ public:
     std::vector<juce::MidiMessage> operate (int controlId, Gesture gesture = Gesture::press);
 
     /** A line typed in the terminal: a control id presses that control. Returns what to tell the
-        person typing: what the unit sent, or how to ask it. */
+        person typing: what the unit sent, or why the line pressed nothing and how to ask. */
     juce::String operateTyped (const juce::String& line);
 
 private:

@@ -12,6 +12,9 @@ juce::StringArray commandLineArguments (int argc, char* argv[]);
     may be redrawn in place. */
 bool standardOutputIsTerminal();
 
+/** The width of the terminal standard output goes to, in columns; 80 when it goes elsewhere. */
+int standardOutputColumns();
+
 /** Waits up to timeoutMs for standard input and reads what has arrived into buffer. Returns the
     number of bytes read, 0 when nothing came in time, and -1 once the input has ended or cannot
     be read. */

@@ -146,6 +146,17 @@ bool firmwareFileMatchesProduct (const juce::String& fileName, ProductId product
     return false;
 }
 
+juce::String firmwareFileNames (ProductId product)
+{
+    juce::StringArray patterns;
+
+    if (const auto* row = rowOf (product))
+        for (const auto* pattern : row->filePatterns)
+            patterns.add (pattern);
+
+    return patterns.joinIntoString (" or ");
+}
+
 int enterModeCode (ProductId product)
 {
     const auto* row = rowOf (product);

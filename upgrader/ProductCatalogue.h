@@ -58,6 +58,9 @@ ProductId detectProduct (const juce::String& portName);
 // product's firmware-file patterns matches, or when the product has none.
 bool firmwareFileMatchesProduct (const juce::String& fileName, ProductId product);
 
+// The product's firmware-file patterns as a user reads them, "*vantor_*"; empty when any name fits.
+juce::String firmwareFileNames (ProductId product);
+
 int enterModeCode (ProductId product);
 EnterCommandForm enterCommandForm (ProductId product);
 juce::uint8 enterCommandByte7 (ProductId product);

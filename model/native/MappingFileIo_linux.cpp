@@ -81,7 +81,7 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
     struct stat info = {};
 
     if (file == juce::File() || ::stat (path.toRawUTF8(), &info) != 0)
-        return juce::Result::fail (file == juce::File() || errno == ENOENT || errno == ENOTDIR ? "no such file" : "cannot be read: " + systemError (errno));
+        return juce::Result::fail (file == juce::File() || errno == ENOENT || errno == ENOTDIR ? "does not exist" : "cannot be read: " + systemError (errno));
 
     if (auto problem = kindProblem (info))
         return juce::Result::fail (*problem);

@@ -93,7 +93,7 @@ std::optional<juce::File> writtenFile (const juce::File& file, DWORD attributes)
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
 {
     if (file == juce::File())
-        return juce::Result::fail ("no such file");
+        return juce::Result::fail ("does not exist");
 
     if (namesADevice (file))
         return juce::Result::fail ("is not a regular file");
@@ -104,7 +104,7 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
     if (attributes == INVALID_FILE_ATTRIBUTES)
     {
         const auto error = ::GetLastError();
-        return juce::Result::fail (isMissing (error) ? "no such file" : "cannot be read: " + windowsErrorText (error));
+        return juce::Result::fail (isMissing (error) ? "does not exist" : "cannot be read: " + windowsErrorText (error));
     }
 
     if (auto problem = kindProblem (attributes))

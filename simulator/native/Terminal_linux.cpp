@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 namespace keyloom::terminal
@@ -17,6 +18,16 @@ juce::StringArray commandLineArguments (int argc, char* argv[])
 }
 
 bool standardOutputIsTerminal() { return ::isatty (STDOUT_FILENO) != 0; }
+
+int standardOutputColumns()
+{
+    winsize size {};
+
+    if (standardOutputIsTerminal() && ::ioctl (STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+        return size.ws_col;
+
+    return 80;
+}
 
 int readStandardInput (char* buffer, int size, int timeoutMs)
 {

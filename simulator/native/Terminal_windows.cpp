@@ -101,6 +101,16 @@ juce::StringArray commandLineArguments (int, char*[])
 
 bool standardOutputIsTerminal() { return isConsole (::GetStdHandle (STD_OUTPUT_HANDLE)); }
 
+int standardOutputColumns()
+{
+    CONSOLE_SCREEN_BUFFER_INFO info {};
+
+    if (::GetConsoleScreenBufferInfo (::GetStdHandle (STD_OUTPUT_HANDLE), &info) != 0)
+        return info.srWindow.Right - info.srWindow.Left + 1;
+
+    return 80;
+}
+
 int readStandardInput (char* buffer, int size, int timeoutMs)
 {
     const auto handle = ::GetStdHandle (STD_INPUT_HANDLE);

@@ -243,6 +243,39 @@ TEST_F (CliTest, HelpListsTheVerbsAndVersionNamesTheProgram)
     EXPECT_TRUE (version.out.trim().matchesWildcard ("Keyloom V?*.?*", false)) << version.out;
 }
 
+// Away from a terminal the help is wrapped to 80 columns; VERB --help prints that verb's usage
+// wherever it stands among the verb's options.
+TEST_F (CliTest, HelpFitsEightyColumnsAndEachVerbHasItsOwn)
+{
+    const auto help = runCli ({ "--help" });
+    ASSERT_EQ (help.exitCode, 0);
+
+    for (const auto& line : juce::StringArray::fromLines (help.out))
+        EXPECT_LE (line.length(), 80) << line;
+
+    const struct
+    {
+        juce::StringArray args;
+        const char* usage;
+    } cases[] = {
+        { { "ports", "--help" }, " keyloom-cli ports [--simulate" },
+        { { "send", "--help" }, " keyloom-cli send (--port NAME" },
+        { { "flash", "--port", "Orbiq Vantor", "-h" }, " keyloom-cli flash (--port NAME" },
+        { { "monitor", "--simulate", "vantor", "--help", "--press", "1" }, " keyloom-cli monitor (--port NAME" },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.args.joinIntoString (" "));
+        const auto run = runCli (c.args);
+        ASSERT_TRUE (run.finished);
+        EXPECT_EQ (run.exitCode, 0) << run.err;
+        EXPECT_TRUE (run.out.startsWith (c.usage)) << run.out;
+        EXPECT_TRUE (help.out.contains (run.out)) << "the verb's part of --help";
+        EXPECT_TRUE (run.err.isEmpty()) << run.err;
+    }
+}
+
 TEST_F (CliTest, FactoryWritesTheMapThatLoadsBackAsTheEditorHoldsIt)
 {
     for (int i = 0; i < controlModeCount; ++i)
@@ -388,6 +421,8 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
                                                                                              "<control id=\"5\" kind=\"button\" type=\"note\" chan=\"17\"")));
     const auto folderOut = fileIn ("folder-out");
     ASSERT_TRUE (folderOut.createDirectory().wasOk());
+    const auto notMap = fileIn ("foo.keyloom");
+    ASSERT_TRUE (notMap.replaceWithText ("<foo><bar/></foo>"));
 
 #if JUCE_WINDOWS
     const juce::String endlessDevice = pathIn ("NUL"), inNoFolder = pathIn ("missing") + "\\logic";
@@ -402,13 +437,16 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
     } cases[] = {
         { { "send", "--port", "No such port", "--mode", "mackie" }, "keyloom-cli: No such port: device does not exist\n" },
         { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() },
-          "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    is not XML\n" },
+          "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    not-xml.keyloom is not XML\n" },
+        { { "send", "--simulate", "surel", "--mapping", notMap.getFullPathName() },
+          "keyloom-cli: " + notMap.getFullPathName() + ": Could not load mapping data\n    foo.keyloom holds no mapping: its root element is <foo>, not <map>\n" },
         { { "export", "--mapping", pathIn ("missing.keyloom"), "--output", pathIn ("out") },
-          "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    no such file\n" },
+          "keyloom-cli: " + pathIn ("missing.keyloom") + ": Could not load mapping data\n    missing.keyloom does not exist\n" },
         { { "export", "--mapping", endlessDevice, "--output", pathIn ("out") }, // read until memory ran out
-          "keyloom-cli: " + endlessDevice + ": Could not load mapping data\n    is not a regular file\n" },
+          "keyloom-cli: " + endlessDevice + ": Could not load mapping data\n    " + juce::File (endlessDevice).getFileName() + " is not a regular file\n" },
         { { "export", "--mapping", outOfRange.getFullPathName(), "--output", pathIn ("out") },
-          "keyloom-cli: " + outOfRange.getFullPathName() + ": Could not load mapping data\n    control 5: \"chan\" 17 is outside 1..16\n" },
+          "keyloom-cli: " + outOfRange.getFullPathName()
+              + ": Could not load mapping data\n    out-of-range.keyloom holds a value the unit cannot take: control 5: \"chan\" 17 is outside 1..16\n" },
         { { "factory", "--mode", "logic", "--output", inNoFolder + ".keyloom" },
           "keyloom-cli: " + inNoFolder + ".keyloom: Failed to write mapping file\n    is in a folder that does not exist\n" },
         { { "factory", "--mode", "logic", "--output", folderOut.getFullPathName() },
@@ -431,12 +469,17 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
 
     EXPECT_TRUE (folderOut.isDirectory()) << "an empty folder used to be replaced by the file";
 
+    // An image the unit would take but for its name.
+    const auto vantorImage = imageOf (1024);
+    ASSERT_TRUE (fileIn ("vantor_fw.bin").replaceWithData (vantorImage.getData(), vantorImage.getSize()));
+
     const struct
     {
         juce::StringArray args;
         const char* message;
     } flashCases[] = {
-        { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") }, "vantor_fw.bin: Not the matching firmware!" },
+        { { "flash", "--simulate", "surel", "--image", pathIn ("vantor_fw.bin") },
+          "vantor_fw.bin: Not the matching firmware! A Surel takes an image whose name matches *surel_*" },
         { { "flash", "--port", "Midi Through", "--image", pathIn ("vantor_fw.bin") }, "This device may be not able to be upgraded by this software." },
     };
 
@@ -551,6 +594,7 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
     ASSERT_EQ (::mkfifo (pathIn ("vantor_pipe.bin").toRawUTF8(), 0600), 0);
 #endif
     ASSERT_TRUE (fileIn ("vantor_dir.bin").createDirectory().wasOk());
+    ASSERT_TRUE (fileIn ("images").createDirectory().wasOk());
 
     const auto sized = [this] (const juce::String& name, int size)
     {
@@ -560,15 +604,19 @@ TEST_F (CliTest, FlashChecksTheImageBeforeTheUnitHearsAnything)
         return name;
     };
 
+    // What the file is, is said before whether its name fits the unit.
     const std::pair<juce::String, juce::String> cases[] = {
-#if ! JUCE_WINDOWS
-        // Windows' devices bear no unit's name, so the name check refuses them first; their
-        // reading is refused as a mapping file's is.
+#if JUCE_WINDOWS
+        { "NUL", "is not a regular file" },
+        { "CON", "is not a regular file" },
+#else
         { "vantor_zero.bin", "is not a regular file" }, // read until memory ran out
         { "vantor_pipe.bin", "is not a regular file" }, // waited for a writer
 #endif
         { "vantor_dir.bin", "is a folder" },
-        { "vantor_missing.bin", "no such file" },
+        { "images", "is a folder" },
+        { "vantor_missing.bin", "does not exist" },
+        { "missing.bin", "does not exist" },
         { sized ("vantor_empty.bin", 0), "has 0 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_100.bin", 100), "has 100 bytes; an image has at least 512 and fewer than 2097152" },
         { sized ("vantor_3m.bin", 3 * 1024 * 1024), "has 3145728 bytes; an image has at least 512 and fewer than 2097152" },

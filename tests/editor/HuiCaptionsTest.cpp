@@ -3,6 +3,7 @@
 #include "CodeLists.h"
 #include "HuiVocabulary.h"
 #include "MappingTransfer.h"
+#include "SentHuiFunction.h"
 
 // In the Hui modes every caption and the function picker's selection name what the control's record
 // in the transfer sends, read here from the transfer's bytes as the unit reads them.
@@ -35,25 +36,9 @@ juce::String hexOf (HuiPair pair)
            + juce::String::toHexString ((int) pair.second).paddedLeft ('0', 2).toUpperCase();
 }
 
-// What the pair means in Pro Tools for a control that is no button: a vpot n is the pan of strip
-// n + 1, a fader n the volume of strip n + 1 (8 the master's), the jog zone the transport.
-juce::String proToolsMeaning (ControlKind kind, HuiPair pair)
-{
-    if (kind == ControlKind::JogWheel && pair.first == 0x0D)
-        return "Tape Tspt?";
-
-    if (pair.first == 0x40 && pair.second < 8)
-        return "Pan." + juce::String (pair.second + 1);
-
-    if ((kind == ControlKind::Fader || kind == ControlKind::MasterFader) && pair.first == 0x20)
-        return pair.second < 8 ? "Vol." + juce::String (pair.second + 1) : juce::String ("Vol.M?");
-
-    return {};
-}
-
 // Whether a caption names the pair: by the vocabulary's name of that pair, by the Pro Tools function
-// whose code a button sends as zone and port, by the Pro Tools meaning of the pair, or as the pair in
-// hex when nothing names it.
+// whose code a button sends as zone and port, by the jog zone's transport, or as the pair in hex
+// when nothing names it.
 bool namesThePair (const juce::String& caption, ControlMode mode, ControlKind kind, int id, HuiPair pair)
 {
     if (caption == hexOf (pair))
@@ -64,7 +49,7 @@ bool namesThePair (const juce::String& caption, ControlMode mode, ControlKind ki
         if (kind == ControlKind::Button && pair.first == pair.second && caption == codeName (mode, kind, pair.first - 18, 0))
             return true;
 
-        if (kind != ControlKind::Button && caption == proToolsMeaning (kind, pair))
+        if (kind == ControlKind::JogWheel && pair.first == 0x0D && caption == "Tape Tspt?")
             return true;
     }
 
@@ -104,6 +89,11 @@ protected:
             const auto id = button->getControlId();
             const auto sent = sentPairOfSlot (transfer, slotOf (id, 0));
             const auto caption = button->getDisplayText();
+
+            // Their captions name the strip, checked on their own below.
+            if (namesItsStrip (mode, button->getKind()))
+                continue;
+
             SCOPED_TRACE ("control " + juce::String (id) + " sends " + hexOf (sent) + ", caption " + caption.quoted());
             EXPECT_TRUE (namesThePair (caption, mode, button->getKind(), id, sent));
 
@@ -142,13 +132,14 @@ TEST_F (HuiCaptions, FactoryMapsNameWhatEachControlSends)
 
     // As the simulated unit prints them: the factory "3) Pro Tools" map has the select button of
     // strip 1 send 13/13 (REC.1), its mute button 1B/1B (SOLO.1) and its rec button 2B/2B (SEL.1);
-    // the factory "User Define" (HUI) transport sends the pair 1D/47, which no function names.
+    // the factory "User Define" (HUI) transport sends the pair 1D/47, the vocabulary's pair 0, which
+    // it leaves unnamed.
     chooseMode (ControlMode::ProTools);
     EXPECT_EQ (buttonOf (25)->getDisplayText(), "REC.1");
     EXPECT_EQ (buttonOf (17)->getDisplayText(), "SOLO.1");
     EXPECT_EQ (buttonOf (1)->getDisplayText(), "SEL.1");
     chooseMode (ControlMode::UserHui);
-    EXPECT_EQ (buttonOf (62)->getDisplayText(), "1D/47");
+    EXPECT_EQ (buttonOf (62)->getDisplayText(), "");
 }
 
 TEST_F (HuiCaptions, CaptionsFollowWhatIsSentAfterAPickAModeRoundTripAndALoad)
@@ -171,4 +162,58 @@ TEST_F (HuiCaptions, CaptionsFollowWhatIsSentAfterAPickAModeRoundTripAndALoad)
     ASSERT_EQ (model->getCurrentMode(), ControlMode::UserHui);
     expectEveryCaptionNamesWhatIsSent();
     EXPECT_EQ (buttonOf (9)->getDisplayText(), "Play");
+}
+
+// Every knob, fader and the master fader in Pro Tools names its strip in its caption and in the
+// Function box, as its code ("value") does; the transfer is the same bytes as before.
+TEST_F (HuiCaptions, ProToolsKnobsAndFadersNameTheirStrip)
+{
+    struct Case
+    {
+        int id;
+        juce::String caption;
+    };
+
+    std::vector<Case> cases;
+
+    for (int strip = 1; strip <= 8; ++strip)
+    {
+        cases.push_back ({ 64 + strip, "Pan." + juce::String (strip) });
+        cases.push_back ({ 76 + strip, "Vol." + juce::String (strip) });
+    }
+
+    cases.push_back ({ 85, "Vol.M?" });
+
+    chooseMode (ControlMode::ProTools);
+    const auto transfer = transferBytes (*model);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE ("control " + juce::String (c.id));
+        auto* button = buttonOf (c.id);
+        ASSERT_NE (button, nullptr);
+        EXPECT_EQ (button->getDisplayText(), c.caption);
+
+        click (*button);
+        EXPECT_EQ (selectedText (view->getMessageBox()), c.caption);
+    }
+
+    EXPECT_EQ (transferBytes (*model), transfer);
+}
+
+// A pair the vocabulary lists without a name (pair 0, 1D/47) shows as it names it, blank, in the
+// caption and the Function box; only a pair outside the vocabulary shows in hex.
+TEST_F (HuiCaptions, APairTheVocabularyLeavesUnnamedShowsBlank)
+{
+    ASSERT_EQ (huiPairName (ControlKind::Button, 0), "");
+    chooseMode (ControlMode::UserHui);
+
+    clickControl (9);
+    pickIndex (view->getMessageBox(), 0);
+    EXPECT_EQ (buttonOf (9)->getDisplayText(), "");
+    EXPECT_EQ (selectedText (view->getMessageBox()), "0) ");
+
+    ASSERT_TRUE (buttonOf (9)->setValue1 (0x30).wasOk());
+    ASSERT_TRUE (buttonOf (9)->setValue2 (0x30).wasOk());
+    EXPECT_EQ (buttonOf (9)->getDisplayText(), "30/30");
 }

@@ -101,7 +101,7 @@ TEST_F (SendData, TellsWhyNothingWasSent)
     EXPECT_EQ (alerts[1], "Send Mapping: Orbiq Nowhere: device does not exist");
 
     view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom"));
-    EXPECT_EQ (alerts[2], "Load Mapping: Could not load mapping data\nno such file");
+    EXPECT_EQ (alerts[2], "Load Mapping: Could not load mapping data\nmissing.keyloom does not exist");
     EXPECT_EQ (model->getCurrentMode(), ControlMode::Mackie);
 
     for (auto icon : alertIcons)

@@ -17,6 +17,12 @@ using MappingFileLoad = MappingFileTest;
 
 const juce::String loadFailed { "Could not load mapping data" };
 
+// A refused load's message: the failure, then the file's name and the reason.
+juce::String refusal (const juce::File& file, const juce::String& reason)
+{
+    return loadFailed + "\n" + file.getFileName() + " " + reason;
+}
+
 std::string repeated (const std::string& text, int times)
 {
     std::string result;
@@ -65,7 +71,7 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailWithTheReasonAndChangeNothin
 {
     const std::tuple<const char*, std::string, const char*> contents[] = {
         { "text", "this is not a mapping", "is not XML" },
-        { "empty", "", "is not XML" },
+        { "empty", "", "is empty" },
         { "cut off in a tag", "<?xml version=\"1.0\"?>\n<map mode=\"logic\"", "is not XML" },
         { "unclosed", "<map mode=\"logic\"><controls>", "is not XML" },
         { "text after the document", "<map mode=\"logic\"/>\nmore", "is not XML" },
@@ -82,6 +88,10 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailWithTheReasonAndChangeNothin
         { "80000 attributes", manyAttributes (80000), "has more than 64 attributes on one element" },
         { "65 attributes", manyAttributes (65), "has more than 64 attributes on one element" },
         { "100000 elements", "<map><controls>" + repeated ("<control/>", 100000) + "</controls></map>", "has more than 4096 elements" },
+        // XML that is no mapping would load as a map whose every control sends its default.
+        { "another root", "<foo><bar/></foo>", "holds no mapping: its root element is <foo>, not <map>" },
+        { "a map of another name", "<mapping mode=\"logic\"><controls/></mapping>", "holds no mapping: its root element is <mapping>, not <map>" },
+        { "a map without controls", "<map mode=\"logic\"/>", "holds no mapping: its <map> has no <controls>" },
     };
 
     for (auto& [name, content, reason] : contents)
@@ -90,7 +100,7 @@ TEST_F (MappingFileLoad, FilesThatAreNotMappingsFailWithTheReasonAndChangeNothin
         auto file = writeBytes (juce::String (name) + ".keyloom", content.data(), content.size());
         const ModelState before (*model);
 
-        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed + "\n" + reason);
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), refusal (file, reason));
         EXPECT_TRUE (ModelState (*model) == before);
     }
 }
@@ -138,8 +148,8 @@ TEST_F (MappingFileLoad, OnlyARegularFileOfAtMost1MiBIsRead)
 #endif
 
     const std::tuple<const char*, juce::File, const char*> cases[] = {
-        { "missing", fileNamed ("missing.keyloom"), "no such file" },
-        { "in a missing folder", fileNamed ("missing").getChildFile ("map.keyloom"), "no such file" },
+        { "missing", fileNamed ("missing.keyloom"), "does not exist" },
+        { "in a missing folder", fileNamed ("missing").getChildFile ("map.keyloom"), "does not exist" },
         { "folder", settingsFile.folder, "is a folder" },
 #if JUCE_WINDOWS
         { "console device", fileNamed ("CON"), "is not a regular file" },
@@ -169,7 +179,7 @@ TEST_F (MappingFileLoad, OnlyARegularFileOfAtMost1MiBIsRead)
             FAIL() << "the load did not return";
         }
 
-        EXPECT_EQ (load.get(), loadFailed + "\n" + reason);
+        EXPECT_EQ (load.get(), refusal (file, reason));
         EXPECT_TRUE (ModelState (*model) == before);
     }
 
@@ -307,7 +317,7 @@ TEST_F (MappingFileLoad, AFileWithAValueThatCannotBeRepresentedIsRefused)
         control.setProperty (c.property, c.value, nullptr);
         auto file = writeMap ("bad.keyloom", map);
 
-        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), loadFailed + "\n" + c.reason);
+        EXPECT_EQ (model->loadMapping (file).getErrorMessage(), refusal (file, "holds a value the unit cannot take: " + juce::String (c.reason)));
         EXPECT_TRUE (ModelState (*model) == before);
     }
 
@@ -317,7 +327,8 @@ TEST_F (MappingFileLoad, AFileWithAValueThatCannotBeRepresentedIsRefused)
     control.setProperty (MapIds::id, "first", nullptr).setProperty (MapIds::velo, 128, nullptr);
     map.getChildWithName (MapIds::controls).appendChild (control, nullptr);
 
-    EXPECT_EQ (model->loadMapping (writeMap ("unnamed.keyloom", map)).getErrorMessage(), loadFailed + "\nentry 90 of \"controls\": \"velo\" 128 is outside 0..127");
+    const auto unnamed = writeMap ("unnamed.keyloom", map);
+    EXPECT_EQ (model->loadMapping (unnamed).getErrorMessage(), refusal (unnamed, "holds a value the unit cannot take: entry 90 of \"controls\": \"velo\" 128 is outside 0..127"));
     EXPECT_TRUE (ModelState (*model) == before);
 }
 
@@ -394,11 +405,7 @@ TEST_F (MappingFileLoad, MissingControlsAndPropertiesReadAsTheirDefaults)
         six.removeProperty (property, nullptr);
     six.setProperty (MapIds::value, 40, nullptr);
 
-    // Neither the root's type nor anything else about the structure is checked.
-    juce::ValueTree renamed ("mapping");
-    renamed.copyPropertiesAndChildrenFrom (map, nullptr);
-
-    auto result = model->loadMapping (writeMap ("partial.keyloom", renamed));
+    auto result = model->loadMapping (writeMap ("partial.keyloom", map));
 
     ASSERT_TRUE (result.wasOk()) << result.getErrorMessage();
     EXPECT_EQ (userMcpEntry (29), (McpEntry { 9, 0x90, 0, 127 })) << "control 5, missing";

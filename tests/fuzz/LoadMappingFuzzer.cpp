@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
     static const auto untouched = OrbiqPlus::createDetached();
 
     auto model = OrbiqPlus::createDetached();
-    auto result = MappingFile::load (*model, juce::MemoryBlock (data, size));
+    auto result = MappingFile::load (*model, juce::MemoryBlock (data, size), "fuzz.keyloom");
 
     if (result.failed())
     {

@@ -1,17 +1,94 @@
 #include "ModelTestSupport.h"
 
 #include "ModelSettings.h"
+#include "SettingsLocation.h"
 
 namespace
 {
-TEST (ModelSettings, TheDefaultFileIsTheMachineWideOrbiqPlusConf)
-{
 #if JUCE_WINDOWS
-    EXPECT_EQ (ModelSettings::options().getDefaultFile().getFullPathName(), "C:\\ProgramData\\Corvane\\OrbiqPlus\\OrbiqPlus.conf");
-#else
-    EXPECT_EQ (ModelSettings::options().getDefaultFile().getFullPathName(), "/var/Corvane/OrbiqPlus/OrbiqPlus.conf");
-#endif
+TEST (ModelSettings, TheDefaultFileIsInTheSharedApplicationDataFolder)
+{
+    EXPECT_EQ (SettingsLocation::settingsFile().getFullPathName(), "C:\\ProgramData\\Corvane\\OrbiqPlus\\OrbiqPlus.conf");
 }
+#else
+// A home folder of the test's own, so that nothing lands in the real one.
+class TemporaryHome
+{
+public:
+    const juce::TemporaryFile folder;
+    const juce::File home { folder.getFile() };
+
+    TemporaryHome() { home.createDirectory(); }
+    ~TemporaryHome() { home.deleteRecursively(); }
+
+private:
+    ScopedEnvironmentVariable homeVariable { "HOME", home.getFullPathName().toRawUTF8() };
+    ScopedEnvironmentVariable noRedirection { "KEYLOOM_SETTINGS_FILE", nullptr };
+};
+
+// Beside the preferences: under $XDG_CONFIG_HOME when it is an absolute path, else ~/.config.
+TEST (ModelSettings, TheDefaultFileIsInTheUsersConfigFolder)
+{
+    const TemporaryHome temporary;
+    const auto elsewhere = temporary.home.getChildFile ("elsewhere");
+    const auto inDotConfig = temporary.home.getChildFile (".config/Keyloom/OrbiqPlus.conf");
+
+    const std::pair<const char*, juce::File> cases[] = {
+        { nullptr, inDotConfig },
+        { "", inDotConfig },
+        { "relative/config", inDotConfig },
+        { elsewhere.getFullPathName().toRawUTF8(), elsewhere.getChildFile ("Keyloom/OrbiqPlus.conf") },
+    };
+
+    for (const auto& [configHome, expected] : cases)
+    {
+        SCOPED_TRACE (configHome == nullptr ? "unset" : configHome);
+        const ScopedEnvironmentVariable variable ("XDG_CONFIG_HOME", configHome);
+        EXPECT_EQ (SettingsLocation::settingsFile(), expected);
+
+        ASSERT_TRUE (ModelSettings (ModelSettings::Fallback::defaultFile).writeModes (OrbiqPlus::createDetached()->getModesTree()).wasOk());
+        EXPECT_TRUE (expected.existsAsFile());
+        EXPECT_TRUE (expected.deleteFile());
+    }
+
+    EXPECT_FALSE (temporary.home.getChildFile ("Corvane").exists()) << "no visible folder in the home folder";
+}
+
+// The file an earlier version wrote in ~/Corvane/OrbiqPlus moves on the first start, with the
+// folders it leaves empty; a file already at the new place is kept.
+TEST (ModelSettings, AFileAtTheEarlierPlaceMovesOnTheFirstStart)
+{
+    const TemporaryHome temporary;
+    const ScopedEnvironmentVariable configHome ("XDG_CONFIG_HOME", nullptr);
+    const auto earlier = temporary.home.getChildFile ("Corvane/OrbiqPlus/OrbiqPlus.conf");
+    const auto target = temporary.home.getChildFile (".config/Keyloom/OrbiqPlus.conf");
+
+    ASSERT_TRUE (earlier.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (earlier.replaceWithText ("earlier"));
+    {
+        const ModelSettings start (ModelSettings::Fallback::defaultFile);
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "earlier");
+    EXPECT_FALSE (temporary.home.getChildFile ("Corvane").exists());
+
+    ASSERT_TRUE (earlier.getParentDirectory().createDirectory().wasOk());
+    ASSERT_TRUE (earlier.replaceWithText ("older still"));
+    {
+        const ModelSettings start (ModelSettings::Fallback::defaultFile);
+    }
+
+    EXPECT_EQ (target.loadFileAsString(), "earlier");
+    EXPECT_EQ (earlier.loadFileAsString(), "older still");
+
+    // A detached model, as the tests and the command-line tool use, moves nothing.
+    ASSERT_TRUE (target.deleteFile());
+    {
+        const ModelSettings detached (ModelSettings::Fallback::nowhere);
+    }
+    EXPECT_FALSE (target.exists());
+}
+#endif
 
 TEST (ModelSettings, TheEnvironmentVariableRedirectsOnlyWhenItNamesAFile)
 {

@@ -124,6 +124,21 @@ TEST (UnitPortName, UpgradeModeNamesCarryTheUpgradeTextAndNoModel)
     }
 }
 
+// A typed line that is no control id is answered with why nothing was pressed; an id presses.
+TEST_F (Unit, ATypedLineThatIsNoControlIdSaysWhy)
+{
+    SimulatedUnit unit (UnitModel::vantor);
+    const auto name = unit.getPortName();
+
+    for (const juce::String line : { "knob", "90", "0", "-1", "1.5" })
+    {
+        SCOPED_TRACE (line);
+        EXPECT_EQ (unit.operateTyped (line), line.quoted() + " is not a control id: type one from 1 to 89 and Enter to press that control on " + name);
+    }
+
+    EXPECT_TRUE (unit.operateTyped (" 65 ").startsWith (name + ": control 65 sent ")) << unit.operateTyped ("65");
+}
+
 TEST_F (Unit, KeepsTheLastCompleteMappingSentThroughItsPort)
 {
     SimulatedUnit unit (UnitModel::vantor, bus);

@@ -113,6 +113,7 @@ TEST (MappingTransfer, HeaderNamesProductProtocolAndMode)
         ASSERT_GE (plan.batches.size(), 2u);
         EXPECT_EQ (rawBytes (plan.batches[1].messages), std::vector<Bytes> { c.header });
         EXPECT_EQ (plan.productId, c.extender ? 161 : 156);
+        EXPECT_EQ (model->getProductId(), plan.productId) << "the model names the product its header does";
     }
 }
 

@@ -166,7 +166,6 @@ TEST (MappingTransferSend, SendsSingleMessagesAndBlocksAsPlannedThenClosesThePor
         keyloom::MidiPorts ports ({ &backend });
         auto model = modelIn (ControlMode::Logic);
         model->getEditorState().extenderSelected = extender;
-        model->setProductId (0);
         model->setDeviceName ("Orbiq Vantor");
 
         ASSERT_TRUE (sendMappingThrough (*model, ports).wasOk());
@@ -219,7 +218,6 @@ TEST (MappingTransferSend, FailsWithAMessageAndSendsNothing)
         EXPECT_EQ (result.getErrorMessage(), c.message);
         EXPECT_EQ (backend.log.opened.size(), c.opens);
         EXPECT_TRUE (backend.log.calls.empty());
-        EXPECT_EQ (model->getProductId(), 156) << "a failed transfer stores no product";
     }
 }
 
