@@ -4,6 +4,7 @@
 #include "InstanceChannel.h"
 #include "MainWindow.h"
 
+#include "FirmwareUpgradeComponent.h"
 #include "NameLists.h"
 #include "OrbiqPlus.h"
 #include "SimulateSetting.h"
@@ -100,7 +101,18 @@ void MainApp::openHandedOver (const juce::String& handedOver)
         mainWindow->openHandedOver (juce::File (handedOver));
 }
 
-void MainApp::systemRequestedQuit() { quit(); }
+// Log-off, shut-down or the taskbar's Close: the same question as the close button, but never in the
+// middle of a flash, which would leave the unit half-written.
+void MainApp::systemRequestedQuit()
+{
+    if (corvane::askToStopRunningFlash())
+        return;
+
+    if (mainWindow != nullptr)
+        mainWindow->quitWhenEditsAreKept();
+    else
+        quit();
+}
 void MainApp::memoryWarningReceived() {}
 bool MainApp::backButtonPressed() { return false; }
 

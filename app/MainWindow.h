@@ -32,9 +32,10 @@ public:
 
     WindowZoom& getZoom() { return zoom; }
 
-private:
+    // Quits once the unsaved edits are saved or the user lets them go (the close button's way).
     void quitWhenEditsAreKept();
 
+private:
     MenuBar menuBar;
     UserPreferences preferences;
     WindowZoom zoom { *this, preferences };

@@ -44,6 +44,11 @@ namespace
     const char* const noteText = "If your connected Corvane product model name does not appear on the pull-down menu, "
                                  "select \"USB Audio Device\" as the MIDI In/Out device";
 
+    const char* const flashRunningReason = "A firmware upgrade is running: ending now could leave the unit unusable.";
+
+    // The wizard whose flash runs, if any: the system's quit request must wait for it.
+    juce::Component::SafePointer<FirmwareUpgradeComponent> runningFlash;
+
     const juce::String contactingText { juce::CharPointer_UTF8 ("Contacting the firmware server\xe2\x80\xa6") };
     const juce::String stoppedContactingText { "Stopped contacting the firmware server; choose a firmware file." };
 
@@ -148,6 +153,15 @@ namespace
         }
     };
 } // namespace
+
+bool askToStopRunningFlash()
+{
+    if (runningFlash == nullptr || ! runningFlash->isFlashing())
+        return false;
+
+    runningFlash->askToStopFlash();
+    return true;
+}
 
 int runWizardDialogModal (ProductId product, juce::Component* parent, bool showWarning, bool serverMode)
 {
@@ -853,6 +867,8 @@ void FirmwareUpgradeComponent::upgradeStep()
 void FirmwareUpgradeComponent::startFlash()
 {
     setScreenSaverEnabled (false);
+    runningFlash = this;
+    shutdownBlock = std::make_unique<ShutdownBlock> (*this, flashRunningReason);
 
     startWork (Work::flashing, [this, product = currentProduct, port = upgradePortName] (const keyloom::DeviceWorker::StopRequest& stop)
                {
@@ -881,6 +897,8 @@ void FirmwareUpgradeComponent::flashEnded (const FlashOutcome& outcome, bool uni
     }
 
     setScreenSaverEnabled (true);
+    shutdownBlock.reset();
+    runningFlash = nullptr;
     setStatusText (progressTitleText);
 
     if (outcome.wasOk())

@@ -5,6 +5,7 @@
 #include "MidiPortInfo.h"
 #include "ProductCatalogue.h"
 #include "ServerFetch.h"
+#include "ShutdownBlock.h"
 #include "UpgradeEnvironment.h"
 #include "UpgradePrompts.h"
 
@@ -17,6 +18,11 @@ namespace corvane
     the warning (when showWarning; Cancel returns 0 at once), then the wizard in a modal dialog.
     serverMode: the firmware comes from the firmware index server rather than a local file. */
 int runWizardDialogModal (ProductId product, juce::Component* parent, bool showWarning, bool serverMode);
+
+/** For a quit request of the system: while a wizard of this process flashes a unit, asks whether
+    to stop the flash and returns true (the program must not end in the middle of it); otherwise
+    false. */
+bool askToStopRunningFlash();
 
 /** The upgrade wizard: five numbered steps with one button each, a progress bar, a status line and
     the instructions. A step's button starts the step's device work on the wizard's device worker
@@ -100,6 +106,7 @@ private:
     /** Escape: ends a wait for a unit or for the server; during a flash, asks first. */
     void stopWaiting();
     void askToStopFlash();
+    friend bool askToStopRunningFlash();
 
     // Called on the device worker: passed on to the message thread.
     void flashProgress (int done, int total) override;
@@ -166,6 +173,7 @@ private:
     bool serverWaitStopped = false; // Escape or the close button while the server is waited for
     bool closeAfterWork = false; // the close button during short work
     UpgradePrompts::Withdraw stopQuestion; // set while "Stop the upgrade?" is open
+    std::unique_ptr<ShutdownBlock> shutdownBlock; // while flashing
 
     // Last, so that its job has ended before anything it uses goes.
     std::unique_ptr<keyloom::DeviceWorker> worker = std::make_unique<keyloom::DeviceWorker>();

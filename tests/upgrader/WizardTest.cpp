@@ -351,6 +351,36 @@ TEST_F (Wizard, AFlashAsksBeforeStoppingAndOffersRetry)
     }
 }
 
+// A quit request of the system during a flash asks about stopping it instead of quitting; at other
+// times it is left to the editor.
+TEST_F (Wizard, TheSystemsQuitRequestDuringAFlashAsksFirst)
+{
+    auto unit = makeUnit (UnitModel::vantor);
+    auto wizard = makeWizard();
+    prompts.otherDialogs = pickPort();
+    prompts.fileToChoose = writeFirmware ("vantor_2.bin", 1300);
+
+    for (int step = 0; step < 4; ++step)
+        press (*wizard, step);
+
+    EXPECT_FALSE (askToStopRunningFlash()) << "no flash runs";
+
+    bool askedDuringFlash = false;
+    duringWork (
+        1, [&askedDuringFlash]
+        { askedDuringFlash = askToStopRunningFlash(); },
+        [this]
+        { return prompts.answeredWhileWorking > 0; });
+    press (*wizard, 4);
+
+    EXPECT_TRUE (askedDuringFlash);
+    ASSERT_EQ (prompts.questions.size(), 1u);
+    EXPECT_EQ (prompts.questions[0].message, "Stop the upgrade? The unit will stay in firmware-upgrade mode until an upgrade finishes.");
+    EXPECT_EQ (prompts.messages(), juce::StringArray ("Your firmware has been upgraded!")) << "Continue, the default, lets it finish";
+    EXPECT_FALSE (askToStopRunningFlash());
+    forget (*unit);
+}
+
 // Escape ends the wait for a unit's port (Connect) and for upgrade mode (Enter) at once.
 TEST_F (Wizard, EscapeEndsTheWaitsForTheUnit)
 {

@@ -190,20 +190,28 @@ struct WizardTest : public SimulatedUnits
 
     static void pressKey (FirmwareUpgradeComponent& wizard, int keyCode) { wizard.keyPressed (juce::KeyPress (keyCode)); }
 
-    /** Presses Escape ms into the simulated time of the work that runs next, as a user would:
-        the work waits until the key has been handled and done() holds. */
+    /** Does what a user would ms into the simulated time of the work that runs next: the work
+        waits until action has run on the message thread and done() holds. */
+    void duringWork (int ms, std::function<void()> action, std::function<bool()> done = [] { return true; })
+    {
+        clock.scheduler() (ms, [action = std::move (action), done = std::move (done)]
+                           {
+                               auto acted = std::make_shared<std::atomic<bool>> (false);
+                               juce::MessageManager::callAsync ([action, acted]
+                                                                {
+                                                                    action();
+                                                                    *acted = true; });
+
+                               for (int i = 0; i < 5000 && ! (*acted && done()); ++i)
+                                   juce::Thread::sleep (1); });
+    }
+
     void escapeAfter (FirmwareUpgradeComponent& wizard, int ms, std::function<bool()> done = [] { return true; })
     {
-        clock.scheduler() (ms, [&wizard, done = std::move (done)]
-                           {
-                               auto escaped = std::make_shared<std::atomic<bool>> (false);
-                               juce::MessageManager::callAsync ([&wizard, escaped]
-                                                                {
-                                                                    pressKey (wizard, juce::KeyPress::escapeKey);
-                                                                    *escaped = true; });
-
-                               for (int i = 0; i < 5000 && ! (*escaped && done()); ++i)
-                                   juce::Thread::sleep (1); });
+        duringWork (
+            ms, [&wizard]
+            { pressKey (wizard, juce::KeyPress::escapeKey); },
+            std::move (done));
     }
 
     static std::vector<bool> enabledButtons (FirmwareUpgradeComponent& wizard)
