@@ -7,7 +7,8 @@ set (KEYLOOM_WEB_ADDRESS "https://www.corvane.com/" CACHE STRING "The maker's we
 set (KEYLOOM_PACKAGE_MAINTAINER "Keyloom maintainers <maintainers@users.noreply.c-seed-eec00bb6.example>" CACHE STRING
     "Who answers for the Debian package: its Maintainer field and changelog")
 
-option (KEYLOOM_SANITIZE "Build everything with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+set (KEYLOOM_SANITIZE OFF CACHE STRING
+    "Build everything with sanitizers: OFF, ON (AddressSanitizer and UndefinedBehaviorSanitizer) or thread (ThreadSanitizer)")
 
 if (NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
     set (CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
@@ -21,7 +22,12 @@ if (KEYLOOM_CCACHE)
     set (CMAKE_CXX_COMPILER_LAUNCHER ${keyloom_launcher})
 endif()
 
-if (KEYLOOM_SANITIZE)
+if (KEYLOOM_SANITIZE STREQUAL "thread")
+    # The device worker, the MIDI ports' threads and the simulated units share data: ThreadSanitizer
+    # finds the races. Like the others, applied globally so that JUCE's side is seen too.
+    add_compile_options (-O1 -g1 -fsanitize=thread -fno-omit-frame-pointer)
+    add_link_options (-fsanitize=thread)
+elseif (KEYLOOM_SANITIZE)
     # Applied globally so JUCE itself is instrumented too: a fault inside a JUCE call made with
     # our bad arguments must be caught as well.
     # -O1 with line tables only: the sanitizers' reports still name file and line, and the build
