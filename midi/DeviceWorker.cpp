@@ -10,7 +10,15 @@ DeviceWorker::DeviceWorker()
 
 DeviceWorker::~DeviceWorker()
 {
+    stop();
+}
+
+void DeviceWorker::stop()
+{
     JUCE_ASSERT_MESSAGE_THREAD
+
+    if (! thread.joinable())
+        return;
 
     {
         const std::lock_guard<std::mutex> guard (lock);
@@ -28,6 +36,10 @@ void DeviceWorker::start (Job job)
 {
     {
         const std::lock_guard<std::mutex> guard (lock);
+
+        if (ending)
+            return;
+
         jobs.push_back (std::move (job));
     }
 

@@ -25,9 +25,12 @@ public:
 
     DeviceWorker();
 
-    /** Asks the running job to stop, drops those waiting and returns once the thread has ended;
-        reports not yet delivered are dropped. */
+    /** Ends the worker as stop() does. */
     ~DeviceWorker();
+
+    /** Asks the running job to stop, drops those waiting and returns once the thread has ended;
+        reports not yet delivered are dropped, and later jobs are not run. */
+    void stop();
 
     /** Queues the job behind those already given. */
     void start (Job job);

@@ -279,7 +279,7 @@ FirmwareUpgradeComponent::~FirmwareUpgradeComponent()
         stopQuestion();
 
     // The job running ends at its next step; nothing it reports arrives any more.
-    worker.reset();
+    worker.stop();
 
     // Destroyed without closing (the program ends): the units it put into firmware-upgrade mode
     // would stay there until switched off.
@@ -394,13 +394,13 @@ void FirmwareUpgradeComponent::setWindowTitle (const juce::String& title)
 
 void FirmwareUpgradeComponent::flashProgress (int done, int total)
 {
-    worker->report ([this, done, total]
+    worker.report ([this, done, total]
                     { progress = done / (double) total * 0.2 + upgrade / (double) stepCount; });
 }
 
 void FirmwareUpgradeComponent::flashStatus (const juce::String& text)
 {
-    worker->report ([this, text]
+    worker.report ([this, text]
                     { setStatusText (text); });
 }
 
@@ -442,10 +442,10 @@ void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
     work = what;
     setBusy (true);
 
-    worker->start ([this, job = std::move (job)] (const keyloom::DeviceWorker::StopRequest& stop)
+    worker.start ([this, job = std::move (job)] (const keyloom::DeviceWorker::StopRequest& stop)
                    {
                        auto next = job (stop);
-                       worker->report ([this, next = std::move (next)]
+                       worker.report ([this, next = std::move (next)]
                                        {
                                            work = Work::none;
                                            setBusy (false);
@@ -486,7 +486,7 @@ void FirmwareUpgradeComponent::stopWaiting()
         case Work::contacting:
         case Work::downloading:
             serverWaitStopped = true;
-            worker->requestStop();
+            worker.requestStop();
             break;
         default:
             break;
@@ -509,7 +509,7 @@ void FirmwareUpgradeComponent::askToStopFlash()
                                                          {
                                                              upgraderState().cancelRequested = true;
                                                              upgraderState().repeatMode = false;
-                                                             worker->requestStop();
+                                                             worker.requestStop();
                                                          } });
 }
 
@@ -577,7 +577,7 @@ void FirmwareUpgradeComponent::connectStep()
                        environment.clock.waitUntil ([&stop]
                                                     { return stop.load(); },
                                                     1000);
-                       worker->report ([this, check]
+                       worker.report ([this, check]
                                        { setTitleSuffix ("(" + juce::String (check) + ")"); });
                    }
 
@@ -791,7 +791,7 @@ void FirmwareUpgradeComponent::download (const juce::ValueTree& entry, const juc
                    const FetchWatch watch { environment.serverLimits, [&stop]
                                             { return stop.load(); },
                                             [this] (juce::int64 received, juce::int64 total)
-                                            { worker->report ([this, received, total]
+                                            { worker.report ([this, received, total]
                                                               { setStatusText (downloadingText (received, total)); }); } };
 
                    auto result = downloadFirmware (entry, url, product, file.getFile(), watch);

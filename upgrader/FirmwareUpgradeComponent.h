@@ -176,7 +176,7 @@ private:
     std::unique_ptr<ShutdownBlock> shutdownBlock; // while flashing
 
     // Last, so that its job has ended before anything it uses goes.
-    std::unique_ptr<keyloom::DeviceWorker> worker = std::make_unique<keyloom::DeviceWorker>();
+    keyloom::DeviceWorker worker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };
