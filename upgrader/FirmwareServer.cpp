@@ -169,23 +169,30 @@ juce::Result readFirmwareIndex (const juce::MemoryBlock& indexBytes, ProductId p
     return juce::Result::ok();
 }
 
-juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch)
+IndexFetch fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch)
 {
+    using Failure = IndexFetch::Failure;
+
     if (product < 0 || product == unknownProduct)
-        return juce::Result::fail (unknownProductText);
+        return { Failure::unknownProduct, juce::Result::fail (unknownProductText) };
 
     const juce::URL indexUrl (firmwareServerBaseUrl().toString (true) + firmwareIndexPath (product));
 
     if (! isServerReachable (indexUrl, watch))
-        return juce::Result::fail (unavailableText);
+        return { Failure::noAnswer, juce::Result::fail (unavailableText) };
 
     // One byte more than the largest index is read, so that readFirmwareIndex refuses it.
     auto index = fetch (indexUrl, true, largestIndexSize + 1, watch);
 
     if (index.result.failed())
-        return juce::Result::fail (noDocumentText);
+        return { Failure::unreadable, juce::Result::fail (noDocumentText) };
 
-    return readFirmwareIndex (index.body, product, firmwareList);
+    const auto read = readFirmwareIndex (index.body, product, firmwareList);
+
+    if (read.wasOk())
+        return {};
+
+    return { read.getErrorMessage() == noMatchText ? Failure::noMatch : Failure::unreadable, read };
 }
 
 juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination, const FetchWatch& watch)

@@ -41,8 +41,27 @@ bool isServerReachable (const juce::URL& url, const FetchWatch& watch = {});
 // refer to the index read.
 juce::Result readFirmwareIndex (const juce::MemoryBlock& index, ProductId product, juce::ValueTree& firmwareList);
 
+// How a fetch of the firmware index ended.
+struct IndexFetch
+{
+    enum class Failure
+    {
+        none,
+        unknownProduct,
+        noAnswer, // the server did not answer (refused by the https rule, timed out, an error status)
+        unreadable, // the index could not be fetched whole or read
+        noMatch // the index lists nothing for the product
+    };
+
+    Failure failure = Failure::none;
+    juce::Result result = juce::Result::ok(); // the reason in words
+
+    bool wasOk() const { return failure == Failure::none; }
+    juce::String getErrorMessage() const { return result.getErrorMessage(); }
+};
+
 // Fetches the product's index from the server and reads it as readFirmwareIndex does.
-juce::Result fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch = {});
+IndexFetch fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList, const FetchWatch& watch = {});
 
 // Downloads url, the file of the index entry, into destination while the message loop runs, then
 // checks it: the entry's file name must be one of the product's firmware files, the size one

@@ -53,17 +53,20 @@ namespace
     const juce::String stoppedContactingText { "Stopped contacting the firmware server; choose a firmware file." };
 
     // Why the firmware file is asked for although the wizard uses the server.
-    juce::String fallbackText (const juce::Result& fetched)
+    juce::String fallbackText (IndexFetch::Failure failure)
     {
-        const std::pair<const char*, const char*> reasons[] = {
-            { "The firmware server is currently unavailable.", "The firmware server did not answer; choose a firmware file." },
-            { "Error connecting to server", "The firmware server's index could not be read; choose a firmware file." },
-            { "No firmware matches in the server, please try again manually!", "The firmware server offers no firmware for this unit; choose a firmware file." },
-        };
-
-        for (const auto& [failure, reason] : reasons)
-            if (fetched.getErrorMessage() == failure)
-                return reason;
+        switch (failure)
+        {
+            case IndexFetch::Failure::noAnswer:
+                return "The firmware server did not answer; choose a firmware file.";
+            case IndexFetch::Failure::unreadable:
+                return "The firmware server's index could not be read; choose a firmware file.";
+            case IndexFetch::Failure::noMatch:
+                return "The firmware server offers no firmware for this unit; choose a firmware file.";
+            case IndexFetch::Failure::unknownProduct:
+            case IndexFetch::Failure::none:
+                break;
+        }
 
         return "The firmware server cannot help with this unit; choose a firmware file.";
     }
@@ -755,11 +758,11 @@ void FirmwareUpgradeComponent::fetchIndex()
                    juce::ValueTree list ("firmwares");
                    const auto fetched = fetchFirmwareIndex (product, list, { environment.serverLimits, [&stop]
                                                                              { return stop.load(); } });
-                   return [this, list, fetched, stopped = stop.load()]
-                   { indexFetched (list, fetched, stopped); }; });
+                   return [this, list, failure = fetched.failure, stopped = stop.load()]
+                   { indexFetched (list, failure, stopped); }; });
 }
 
-void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, const juce::Result& fetched, bool stopped)
+void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, IndexFetch::Failure failure, bool stopped)
 {
     setStep (activate);
     enableStartButtons (false);
@@ -769,7 +772,7 @@ void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, const 
     // line says why.
     if (firmwareList.getNumChildren() == 0)
     {
-        setStatusText (stopped || serverWaitStopped ? stoppedContactingText : fallbackText (fetched));
+        setStatusText (stopped || serverWaitStopped ? stoppedContactingText : fallbackText (failure));
         selectLocalFile();
         return;
     }

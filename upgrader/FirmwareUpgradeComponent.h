@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceWorker.h"
+#include "FirmwareServer.h"
 #include "FlashEngine.h"
 #include "MidiPortInfo.h"
 #include "ProductCatalogue.h"
@@ -122,7 +123,7 @@ private:
     void activateEnded (bool devicesOpen);
     void selectFirmware();
     void fetchIndex();
-    void indexFetched (const juce::ValueTree& list, const juce::Result& fetched, bool stopped);
+    void indexFetched (const juce::ValueTree& list, IndexFetch::Failure failure, bool stopped);
     void download (const juce::ValueTree& entry, const juce::URL& url);
     void downloaded (const juce::Result& result, const juce::File& file);
     void selectLocalFile();
