@@ -174,7 +174,7 @@ IndexFetch fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList,
     using Failure = IndexFetch::Failure;
 
     if (product < 0 || product == unknownProduct)
-        return { Failure::unknownProduct, juce::Result::fail (unknownProductText) };
+        return { Failure::notAProduct, juce::Result::fail (unknownProductText) };
 
     const juce::URL indexUrl (firmwareServerBaseUrl().toString (true) + firmwareIndexPath (product));
 

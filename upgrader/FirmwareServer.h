@@ -47,7 +47,7 @@ struct IndexFetch
     enum class Failure
     {
         none,
-        unknownProduct,
+        notAProduct,
         noAnswer, // the server did not answer (refused by the https rule, timed out, an error status)
         unreadable, // the index could not be fetched whole or read
         noMatch // the index lists nothing for the product

@@ -63,7 +63,7 @@ namespace
                 return "The firmware server's index could not be read; choose a firmware file.";
             case IndexFetch::Failure::noMatch:
                 return "The firmware server offers no firmware for this unit; choose a firmware file.";
-            case IndexFetch::Failure::unknownProduct:
+            case IndexFetch::Failure::notAProduct:
             case IndexFetch::Failure::none:
                 break;
         }

@@ -466,7 +466,9 @@ TEST_F (Wizard, ActivateFailures)
 
         // The wizards did not put the unit into upgrade mode, so they leave it there.
         if (unit != nullptr && unit->getOperatingState() != OperatingState::firmwareUpgrade)
+        {
             ASSERT_TRUE (enterUpgradeMode (unit->getPortName(), vantorProduct, {}, environment));
+        }
 
         auto wizard = makeWizard();
         ScriptedPrompts answers;
