@@ -1,3 +1,5 @@
+#include "OrbiqPlus.h"
+
 #include <gtest/gtest.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -6,5 +8,10 @@ int main (int argc, char** argv)
 {
     testing::InitGoogleTest (&argc, argv);
     juce::ScopedJuceInitialiser_GUI juce;
-    return RUN_ALL_TESTS();
+    const auto result = RUN_ALL_TESTS();
+
+    // The process-wide model that window tests create writes its settings through a JUCE timer:
+    // it goes while JUCE is still there, as the program's own shutdown has it, not at exit.
+    OrbiqPlus::deleteInstance();
+    return result;
 }
