@@ -60,11 +60,12 @@ TEST (DeviceWorker, RunsJobsInTurnOffTheMessageThreadAndReportsOnIt)
 }
 
 // Closing a window while its device is busy: the job stops at its next step, the jobs waiting
-// never run, and no report reaches what the window has destroyed.
+// never run, nor one given after the end, and no report reaches what the window has destroyed.
 TEST (DeviceWorker, EndingStopsTheRunningJobDropsTheRestAndTheirReports)
 {
     HeldJob held;
     bool laterJobRan = false;
+    bool jobAfterTheEndRan = false;
     bool reported = false;
 
     {
@@ -76,10 +77,15 @@ TEST (DeviceWorker, EndingStopsTheRunningJobDropsTheRestAndTheirReports)
         worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
                       { laterJobRan = true; });
         held.started.get_future().wait();
+
+        worker.stop();
+        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                      { jobAfterTheEndRan = true; });
     }
 
     EXPECT_TRUE (held.sawStopRequest);
     EXPECT_FALSE (laterJobRan);
+    EXPECT_FALSE (jobAfterTheEndRan);
 
     juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
     EXPECT_FALSE (reported) << "a report ran after its worker had gone";
