@@ -1,7 +1,8 @@
-// Flashes a 64 KiB image to a simulated Vantor and compares the wall time with the pacing floor
-// (the 1 ms pauses the protocol prescribes, 265 per block, counted in the same run). Also reports
-// the longest time the message loop went without running while a device worker flashes, seen by a
-// 1 ms timer, and, for comparison, how long 2000 bare precise 1 ms waits take on this machine now.
+// Flashes a 64 KiB image to a simulated Vantor from a device worker, as the wizard does, and
+// compares the wall time with the pacing floor (the 1 ms pauses the protocol prescribes, 265 per
+// block, counted in the same run). Each run flashes twice: once with the message loop unwatched,
+// for the ratio, and once watched by a 1 ms timer, for the longest time the loop went without
+// running. For comparison it reports how long 2000 bare precise 1 ms waits take right now.
 // Usage: keyloom_bench_flash [runs]
 
 #include "DeviceWorker.h"
@@ -92,6 +93,65 @@ struct NoProgress final : public corvane::FlashEngine::Listener
     void flashProgress (int, int) override {}
     void flashStatus (const juce::String&) override {}
 };
+
+struct FlashRun
+{
+    bool ok = false;
+    double wallMs = 0, floorMs = 0, longestGapMs = 0;
+};
+
+// One flash on a device worker, as in the wizard, while this thread runs the message loop; with
+// watchLoop a 1 ms timer measures the loop's gaps (its wake-ups cost the flash a little time).
+FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironment& environment, CountingClock& clock, const juce::MemoryBlock& image, bool watchLoop)
+{
+    keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor, bus);
+    unit.setPortSwitchDelay (20);
+
+    if (! corvane::enterUpgradeMode (unit.getPortName(), corvane::vantorProduct, {}, environment))
+    {
+        std::printf ("the unit did not enter firmware-upgrade mode\n");
+        return {};
+    }
+
+    NoProgress progress;
+    corvane::FlashEngine engine (environment);
+    engine.openDevices (unit.getPortName());
+    engine.loadFirmware (image);
+
+    keyloom::DeviceWorker worker;
+    std::atomic<bool> finished { false };
+    corvane::FlashOutcome result;
+    FlashRun run;
+
+    LoopWatch watch;
+    clock.requestedMs = 0;
+
+    if (watchLoop)
+        watch.start();
+
+    worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+                  {
+                      const auto start = Clock::now();
+                      result = engine.flash (corvane::vantorProduct, progress);
+                      run.wallMs = millisecondsBetween (start, Clock::now());
+                      finished = true; });
+
+    while (! finished)
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+
+    watch.stop();
+
+    if (! result.wasOk() || unit.getReceivedImage() != image)
+    {
+        std::printf ("flash failed: %s\n", result.getErrorMessage().toRawUTF8());
+        return {};
+    }
+
+    run.ok = true;
+    run.floorMs = (double) clock.requestedMs;
+    run.longestGapMs = watch.longestGapMs;
+    return run;
+}
 } // namespace
 
 int main (int argc, char** argv)
@@ -109,58 +169,23 @@ int main (int argc, char** argv)
     for (int i = 0; i < imageSize; ++i)
         image[i] = (char) (i * 31 + 7);
 
-    std::printf ("flash of %d bytes (%d blocks), %d runs\n", imageSize, corvane::blockCount (imageSize), runs);
+    std::printf ("flash of %d bytes (%d blocks), %d runs, each unwatched then watched\n", imageSize, corvane::blockCount (imageSize), runs);
 
     for (int run = 0; run < runs; ++run)
     {
-        keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor, bus);
-        unit.setPortSwitchDelay (20);
+        const auto plain = flashOnce (bus, environment, clock, image, false);
+        const auto watched = flashOnce (bus, environment, clock, image, true);
 
-        if (! corvane::enterUpgradeMode (unit.getPortName(), corvane::vantorProduct, {}, environment))
-        {
-            std::printf ("the unit did not enter firmware-upgrade mode\n");
+        if (! plain.ok || ! watched.ok)
             return 1;
-        }
 
-        NoProgress progress;
-        corvane::FlashEngine engine (environment);
-        engine.openDevices (unit.getPortName());
-        engine.loadFirmware (image);
-
-        // The flash runs on a device worker, as in the wizard, while this thread runs the loop.
-        keyloom::DeviceWorker worker;
-        std::atomic<bool> finished { false };
-        corvane::FlashOutcome result;
-        double wallMs = 0;
-
-        LoopWatch watch;
-        clock.requestedMs = 0;
-        watch.start();
-        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
-                      {
-                          const auto start = Clock::now();
-                          result = engine.flash (corvane::vantorProduct, progress);
-                          wallMs = millisecondsBetween (start, Clock::now());
-                          finished = true; });
-
-        while (! finished)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-
-        watch.stop();
-
-        if (! result.wasOk() || unit.getReceivedImage() != image)
-        {
-            std::printf ("flash failed: %s\n", result.getErrorMessage().toRawUTF8());
-            return 1;
-        }
-
-        const auto floorMs = (double) clock.requestedMs;
-        std::printf ("  run %d: wall %.1f ms, pacing floor %.0f ms, ratio %.4f, longest loop gap %.2f ms; bare 1 ms waits now: ratio %.4f\n",
+        std::printf ("  run %d: wall %.1f ms, pacing floor %.0f ms, ratio %.4f; with the loop watched: ratio %.4f, longest loop gap %.2f ms; bare 1 ms waits now: ratio %.4f\n",
                      run + 1,
-                     wallMs,
-                     floorMs,
-                     wallMs / floorMs,
-                     watch.longestGapMs,
+                     plain.wallMs,
+                     plain.floorMs,
+                     plain.wallMs / plain.floorMs,
+                     watched.wallMs / watched.floorMs,
+                     watched.longestGapMs,
                      bareWaitRatio());
     }
 
