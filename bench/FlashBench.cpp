@@ -8,8 +8,8 @@
 #include "DeviceWorker.h"
 #include "FlashEngine.h"
 #include "MidiPorts.h"
-#include "RealTimeClock.h"
 #include "PreciseWait.h"
+#include "RealTimeClock.h"
 #include "SimulatedUnit.h"
 #include "UpgradeMode.h"
 

@@ -398,13 +398,13 @@ void FirmwareUpgradeComponent::setWindowTitle (const juce::String& title)
 void FirmwareUpgradeComponent::flashProgress (int done, int total)
 {
     worker.report ([this, done, total]
-                    { progress = done / (double) total * 0.2 + upgrade / (double) stepCount; });
+                   { progress = done / (double) total * 0.2 + upgrade / (double) stepCount; });
 }
 
 void FirmwareUpgradeComponent::flashStatus (const juce::String& text)
 {
     worker.report ([this, text]
-                    { setStatusText (text); });
+                   { setStatusText (text); });
 }
 
 void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
@@ -446,7 +446,7 @@ void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
     setBusy (true);
 
     worker.start ([this, job = std::move (job)] (const keyloom::DeviceWorker::StopRequest& stop)
-                   {
+                  {
                        auto next = job (stop);
                        worker.report ([this, next = std::move (next)]
                                        {
@@ -488,7 +488,6 @@ void FirmwareUpgradeComponent::stopWaiting()
         case Work::entering:
         case Work::contacting:
         case Work::downloading:
-            serverWaitStopped = true;
             worker.requestStop();
             break;
         default:
@@ -750,7 +749,6 @@ void FirmwareUpgradeComponent::selectFirmware()
 void FirmwareUpgradeComponent::fetchIndex()
 {
     statusBeforeServer = statusLabel.getText();
-    serverWaitStopped = false;
     setStatusText (contactingText);
 
     startWork (Work::contacting, [this, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
@@ -772,7 +770,7 @@ void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, IndexF
     // line says why.
     if (firmwareList.getNumChildren() == 0)
     {
-        setStatusText (stopped || serverWaitStopped ? stoppedContactingText : fallbackText (failure));
+        setStatusText (stopped ? stoppedContactingText : fallbackText (failure));
         selectLocalFile();
         return;
     }
@@ -786,8 +784,6 @@ void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, IndexF
 
 void FirmwareUpgradeComponent::download (const juce::ValueTree& entry, const juce::URL& url)
 {
-    serverWaitStopped = false;
-
     startWork (Work::downloading, [this, entry, url, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
                {
                    juce::TemporaryFile file;

@@ -171,7 +171,6 @@ private:
 
     juce::String windowTitle;
     Work work = Work::none;
-    bool serverWaitStopped = false; // Escape or the close button while the server is waited for
     bool closeAfterWork = false; // the close button during short work
     UpgradePrompts::Withdraw stopQuestion; // set while "Stop the upgrade?" is open
     std::unique_ptr<ShutdownBlock> shutdownBlock; // while flashing

@@ -1,7 +1,7 @@
 #include "UpgradeEnvironment.h"
 
-#include "RealTimeClock.h"
 #include "MidiPorts.h"
+#include "RealTimeClock.h"
 
 namespace corvane
 {

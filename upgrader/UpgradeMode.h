@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ProductCatalogue.h"
 #include "MidiPortInfo.h"
+#include "ProductCatalogue.h"
 #include "UpgradeEnvironment.h"
 
 #include <functional>

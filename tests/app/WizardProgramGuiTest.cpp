@@ -1,6 +1,6 @@
+#include "../ImageDifference.h"
 #include "CloseRequest.h"
 #include "EditorProgramGui.h"
-#include "../ImageDifference.h"
 #include "LocalWebServer.h"
 
 #include <juce_cryptography/juce_cryptography.h>
@@ -66,6 +66,23 @@ protected:
         pressChooserOk ("Choose Your Corvane Device", keyloom);
     }
 
+    // M, then the firmware step with a local file of image: its button still reads "Select
+    // Version", but it asks for a file. The chooser took the keyboard focus with it: a click on
+    // the status line gives it back.
+    void loadFileAfterM (const juce::String& wizard, const juce::MemoryBlock& image, ChildProgram& keyloom)
+    {
+        const auto file = folder.getChildFile ("vantor_2.1.bin");
+        ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
+
+        clickAt (wizard, { 257, 20 });
+        pressKey (wizard, "m");
+        EXPECT_TRUE (waitUntil ([&]
+                                { return findWindows ("^Firmware Upgrade \\[M\\]$", keyloom.getPid()).size() == 1; },
+                                5000));
+        clickUntilWindow (wizard, stepButton (3), "Choose The Firmware File", keyloom);
+        chooseFile ("Choose The Firmware File", file, keyloom);
+    }
+
     void closeWizardAndQuit (const juce::String& wizard, const juce::String& editorWindow, ChildProgram& keyloom)
     {
         EXPECT_TRUE (sendCloseRequest ((unsigned long) wizard.getLargeIntValue()));
@@ -81,22 +98,10 @@ TEST_F (WizardProgramGui, UpgradesFromALocalFileAfterM)
     ASSERT_TRUE (window.isNotEmpty());
 
     const auto image = firmwareImage (2048);
-    const auto file = folder.getChildFile ("vantor_2.1.bin");
-    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
-
     const auto wizard = openWizard (window, keyloom);
     ASSERT_TRUE (wizard.isNotEmpty());
     connectEnterActivate (wizard, "local", keyloom);
-
-    // M: the firmware step asks for a local file although its button still reads "Select Version".
-    // The chooser took the keyboard focus with it: a click on the status line gives it back.
-    clickAt (wizard, { 257, 20 });
-    pressKey (wizard, "m");
-    EXPECT_TRUE (waitUntil ([&]
-                            { return findWindows ("^Firmware Upgrade \\[M\\]$", keyloom.getPid()).size() == 1; },
-                            5000));
-    clickUntilWindow (wizard, stepButton (3), "Choose The Firmware File", keyloom);
-    chooseFile ("Choose The Firmware File", file, keyloom);
+    loadFileAfterM (wizard, image, keyloom);
 
     clickAt (wizard, stepButton (4));
     EXPECT_TRUE (logShows ("local", unitHolding (image))) << keyloom.describe();
@@ -158,16 +163,10 @@ TEST_F (WizardProgramGui, EscapeDuringTheFlashAsksAndReturnContinues)
     ASSERT_TRUE (window.isNotEmpty());
 
     const auto image = firmwareImage (16 * 1024);
-    const auto file = folder.getChildFile ("vantor_2.1.bin");
-    ASSERT_TRUE (file.replaceWithData (image.getData(), image.getSize()));
-
     const auto wizard = openWizard (window, keyloom);
     ASSERT_TRUE (wizard.isNotEmpty());
     connectEnterActivate (wizard, "flash", keyloom);
-    clickAt (wizard, { 257, 20 });
-    pressKey (wizard, "m");
-    clickUntilWindow (wizard, stepButton (3), "Choose The Firmware File", keyloom);
-    chooseFile ("Choose The Firmware File", file, keyloom);
+    loadFileAfterM (wizard, image, keyloom);
 
     clickAt (wizard, stepButton (4));
     juce::Thread::sleep (1000);

@@ -6,8 +6,8 @@
 
 #include "FlashEngine.h"
 #include "MappingReceiver.h"
-#include "RealTimeClock.h"
 #include "MidiPorts.h"
+#include "RealTimeClock.h"
 #include "UpgradeReceiver.h"
 #include "VirtualMidiBus.h"
 

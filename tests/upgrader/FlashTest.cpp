@@ -1,6 +1,6 @@
 #include "FlashEngine.h"
-#include "RealTimeClock.h"
 #include "MidiRecorder.h"
+#include "RealTimeClock.h"
 #include "UpgradeTestSupport.h"
 
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "../MessageLoop.h"
 #include "FirmwareUpgradeComponent.h"
 #include "FlashEngine.h"
-#include "../MessageLoop.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradePrompts.h"
 #include "UpgradeTestSupport.h"
@@ -192,7 +192,11 @@ struct WizardTest : public SimulatedUnits
 
     /** Does what a user would ms into the simulated time of the work that runs next: the work
         waits until action has run on the message thread and done() holds. */
-    void duringWork (int ms, std::function<void()> action, std::function<bool()> done = [] { return true; })
+    void duringWork (
+        int ms,
+        std::function<void()> action,
+        std::function<bool()> done = []
+        { return true; })
     {
         clock.scheduler() (ms, [action = std::move (action), done = std::move (done)]
                            {
@@ -206,7 +210,11 @@ struct WizardTest : public SimulatedUnits
                                    juce::Thread::sleep (1); });
     }
 
-    void escapeAfter (FirmwareUpgradeComponent& wizard, int ms, std::function<bool()> done = [] { return true; })
+    void escapeAfter (
+        FirmwareUpgradeComponent& wizard,
+        int ms,
+        std::function<bool()> done = []
+        { return true; })
     {
         duringWork (
             ms, [&wizard]
