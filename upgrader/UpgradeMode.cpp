@@ -9,10 +9,11 @@ namespace corvane
 {
 namespace
 {
-    // The same port, though a rename may have changed its name.
-    bool isSamePort (const keyloom::MidiPortInfo& a, const keyloom::MidiPortInfo& b)
+    // Whether ports holds port, though a rename may have changed its name.
+    bool holdsPort (const juce::Array<keyloom::MidiPortInfo>& ports, const keyloom::MidiPortInfo& port)
     {
-        return a.identifier == b.identifier && a.backend == b.backend;
+        return std::any_of (ports.begin(), ports.end(), [&port] (const keyloom::MidiPortInfo& held)
+                            { return held.identifier == port.identifier && held.backend == port.backend; });
     }
 
     constexpr int enterAttempts = 3;
@@ -92,8 +93,7 @@ juce::Array<keyloom::MidiPortInfo> portsThatAppeared (const juce::Array<keyloom:
     juce::Array<keyloom::MidiPortInfo> appeared;
 
     for (const auto& port : after)
-        if (! std::any_of (before.begin(), before.end(), [&port] (const keyloom::MidiPortInfo& earlier)
-                           { return isSamePort (earlier, port); }))
+        if (! holdsPort (before, port))
             appeared.add (port);
 
     return appeared;
@@ -104,9 +104,7 @@ bool releaseUnits (const juce::Array<keyloom::MidiPortInfo>& ports, const Upgrad
     const auto reset = commandPacket (UpgradeCommand::reset, 0x00);
     const auto isOneOf = [&ports] (const keyloom::MidiPortInfo& port)
     {
-        return isUpgradeModePort (port.name, true)
-               && std::any_of (ports.begin(), ports.end(), [&port] (const keyloom::MidiPortInfo& released)
-                               { return isSamePort (released, port); });
+        return isUpgradeModePort (port.name, true) && holdsPort (ports, port);
     };
 
     for (const auto& port : environment.ports.getOutputs())
