@@ -21,11 +21,13 @@ namespace
             constexpr int yes = 1, no = 2, withdrawn = 3;
             auto* box = new juce::AlertWindow (title, message, juce::MessageBoxIconType::QuestionIcon);
             box->addButton (yesText, yes, juce::KeyPress (juce::KeyPress::returnKey));
-            box->addButton (noText, no, juce::KeyPress (juce::KeyPress::escapeKey));
+            box->addButton (noText, no);
+            // Escape closes the box with 0, which keeps the default: a second Escape from a
+            // worried user must not take the second answer.
             box->enterModalState (true, juce::ModalCallbackFunction::create ([answered] (int result)
                                                                              {
                                                                                  if (result != withdrawn)
-                                                                                     answered (result == yes); }),
+                                                                                     answered (result != no); }),
                                   true);
 
             return UpgradePrompts::Withdraw ([box = juce::Component::SafePointer<juce::AlertWindow> (box)]

@@ -22,8 +22,8 @@ struct UpgradePrompts
     std::function<bool (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)> ask;
 
     /** A question asked while device work goes on: returns at once, and answered is called later
-        with true for the first button (the default, which Return presses) or false for the second
-        (which Escape presses), unless the question is withdrawn first. */
+        with true for the first button (the default, which Return and Escape take) or false for the
+        second, which only a click takes, unless the question is withdrawn first. */
     std::function<Withdraw (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText, std::function<void (bool yes)> answered)> askWhileWorking;
 
     /** A dialog with content (not owned), centred on centreAround, with a native title bar, not
