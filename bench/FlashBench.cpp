@@ -3,10 +3,14 @@
 // block, counted in the same run). Each run flashes twice: once with the message loop unwatched,
 // for the ratio, and once watched by a 1 ms timer, for the longest time the loop went without
 // running. For comparison it reports how long 2000 bare precise 1 ms waits take right now.
+// Where the input probe is available, two more flashes count the key presses and paints that
+// reach a window while the flash runs: once with the loop free, and once with a loop that posts a
+// marker before every pass, as the wizard's waits once did on the message thread.
 // Usage: keyloom_bench_flash [runs]
 
 #include "DeviceWorker.h"
 #include "FlashEngine.h"
+#include "InputProbe.h"
 #include "MidiPorts.h"
 #include "PreciseWait.h"
 #include "RealTimeClock.h"
@@ -98,11 +102,35 @@ struct FlashRun
 {
     bool ok = false;
     double wallMs = 0, floorMs = 0, longestGapMs = 0;
+    InputProbe::Counts input;
 };
 
-// One flash on a device worker, as in the wizard, while this thread runs the message loop; with
-// watchLoop a 1 ms timer measures the loop's gaps (its wake-ups cost the flash a little time).
-FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironment& environment, CountingClock& clock, const juce::MemoryBlock& image, bool watchLoop)
+// How this thread runs the message loop while the flash runs.
+enum class Loop
+{
+    unwatched,
+    watched, // a 1 ms timer measures the loop's gaps (its wake-ups cost the flash a little time)
+    probed, // the input probe sends key presses and asks for paints
+    probedPostingMarkers // the same, while the loop posts a marker and dispatches until it is back
+};
+
+// Passes of the message loop, each started by posting a marker and ended when it comes back, until
+// finished: the pattern that kept input and paints from a Windows loop.
+void dispatchPostingMarkers (const std::atomic<bool>& finished)
+{
+    while (! finished)
+    {
+        auto back = std::make_shared<std::atomic<bool>> (false);
+        juce::MessageManager::callAsync ([back]
+                                         { *back = true; });
+
+        while (! *back)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+    }
+}
+
+// One flash on a device worker, as in the wizard, while this thread runs the message loop.
+FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironment& environment, CountingClock& clock, const juce::MemoryBlock& image, Loop loop, InputProbe& probe)
 {
     keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor, bus);
     unit.setPortSwitchDelay (20);
@@ -126,8 +154,11 @@ FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironm
     LoopWatch watch;
     clock.requestedMs = 0;
 
-    if (watchLoop)
+    if (loop == Loop::watched)
         watch.start();
+
+    if (loop == Loop::probed || loop == Loop::probedPostingMarkers)
+        probe.startSending (10);
 
     worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
                   {
@@ -136,10 +167,14 @@ FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironm
                       run.wallMs = millisecondsBetween (start, Clock::now());
                       finished = true; });
 
-    while (! finished)
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+    if (loop == Loop::probedPostingMarkers)
+        dispatchPostingMarkers (finished);
+    else
+        while (! finished)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
     watch.stop();
+    run.input = probe.stopSending(); // before the loop drains what waited
 
     if (! result.wasOk() || unit.getReceivedImage() != image)
     {
@@ -170,11 +205,12 @@ int main (int argc, char** argv)
         image[i] = (char) (i * 31 + 7);
 
     std::printf ("flash of %d bytes (%d blocks), %d runs, each unwatched then watched\n", imageSize, corvane::blockCount (imageSize), runs);
+    InputProbe probe;
 
     for (int run = 0; run < runs; ++run)
     {
-        const auto plain = flashOnce (bus, environment, clock, image, false);
-        const auto watched = flashOnce (bus, environment, clock, image, true);
+        const auto plain = flashOnce (bus, environment, clock, image, Loop::unwatched, probe);
+        const auto watched = flashOnce (bus, environment, clock, image, Loop::watched, probe);
 
         if (! plain.ok || ! watched.ok)
             return 1;
@@ -189,5 +225,29 @@ int main (int argc, char** argv)
                      bareWaitRatio());
     }
 
+    if (! probe.isAvailable())
+    {
+        std::printf ("input during a flash: the input probe is not available on this system\n");
+        return 0;
+    }
+
+    const auto printInput = [] (const char* loopName, const FlashRun& flash)
+    {
+        std::printf ("input during a flash, %s: %d of %d key presses and %d of %d paints reached the window\n",
+                     loopName,
+                     flash.input.keysReceived,
+                     flash.input.keysSent,
+                     flash.input.paintsReceived,
+                     flash.input.paintsAsked);
+    };
+
+    const auto free = flashOnce (bus, environment, clock, image, Loop::probed, probe);
+    const auto postingMarkers = flashOnce (bus, environment, clock, image, Loop::probedPostingMarkers, probe);
+
+    if (! free.ok || ! postingMarkers.ok)
+        return 1;
+
+    printInput ("loop free", free);
+    printInput ("loop posting a marker before every pass", postingMarkers);
     return 0;
 }
