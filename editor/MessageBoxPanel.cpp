@@ -134,30 +134,25 @@ void MessageBoxPanel::showMode()
     protocolBox.setSelectedId (model.getProtocol() + 1, juce::dontSendNotification);
 }
 
-// Two rows of labels over boxes: the pickers, then the message editor.
+// Four columns; rows of labels over rows of boxes, each row overlapping the last by a few pixels:
+// the pickers, then the message editor.
 void MessageBoxPanel::resized()
 {
-    const struct
-    {
-        juce::Component& component;
-        int x, y, width;
-    } places[] = {
-        { protocolLabel, 0, 0, 110 },
-        { modeLabel, 118, 0, 140 },
-        { protocolBox, 0, 18, 110 },
-        { modeBox, 118, 18, 140 },
-        { typeLabel, 0, 36, 110 },
-        { channelLabel, 118, 36, 140 },
-        { messageLabel, 266, 36, 200 },
-        { rotationLabel, 474, 36, 140 },
-        { typeBox, 0, 54, 110 },
-        { channelBox, 118, 54, 140 },
-        { messageBox, 266, 54, 200 },
-        { rotationBox, 474, 54, 140 },
+    constexpr int columnX[] = { 0, 118, 266, 474 };
+    constexpr int columnWidth[] = { 110, 140, 200, 140 };
+    constexpr int rowStep = 18, rowHeight = 22;
+
+    juce::Component* const rows[][4] = {
+        { &protocolLabel, &modeLabel, nullptr, nullptr },
+        { &protocolBox, &modeBox, nullptr, nullptr },
+        { &typeLabel, &channelLabel, &messageLabel, &rotationLabel },
+        { &typeBox, &channelBox, &messageBox, &rotationBox },
     };
 
-    for (const auto& place : places)
-        place.component.setBounds (place.x, place.y, place.width, 22);
+    for (size_t row = 0; row < std::size (rows); ++row)
+        for (size_t column = 0; column < std::size (columnX); ++column)
+            if (auto* component = rows[row][column])
+                component->setBounds (columnX[column], (int) row * rowStep, columnWidth[column], rowHeight);
 }
 
 McpEntry MessageBoxPanel::entryOf (const MappableButton& control) const
@@ -182,18 +177,28 @@ void MessageBoxPanel::refreshBoxes (MappableButton& control)
         refreshBox (*box, control);
 }
 
+const MessageBoxPanel::BoxRole MessageBoxPanel::boxRoles[] = {
+    { &MessageBoxPanel::typeBox, &MessageBoxPanel::refreshTypeBox, &MessageBoxPanel::editType },
+    { &MessageBoxPanel::channelBox, &MessageBoxPanel::refreshChannelBox, &MessageBoxPanel::editChannel },
+    { &MessageBoxPanel::messageBox, &MessageBoxPanel::refreshMessageBox, &MessageBoxPanel::editMessage },
+    { &MessageBoxPanel::rotationBox, &MessageBoxPanel::refreshRotationBox, &MessageBoxPanel::editRotation },
+};
+
+const MessageBoxPanel::BoxRole* MessageBoxPanel::roleOf (const juce::ComboBox& box) const
+{
+    for (const auto& role : boxRoles)
+        if (&(this->*role.box) == &box)
+            return &role;
+
+    return nullptr;
+}
+
 void MessageBoxPanel::refreshBox (MapComboBox& box, MappableButton& control)
 {
     box.clearItems();
 
-    if (&box == &typeBox)
-        refreshTypeBox (control);
-    else if (&box == &channelBox)
-        refreshChannelBox (control);
-    else if (&box == &messageBox)
-        refreshMessageBox (control);
-    else if (&box == &rotationBox)
-        refreshRotationBox (control);
+    if (auto* role = roleOf (box))
+        (this->*role->refresh) (control);
 
     control.refreshText();
 }
@@ -304,16 +309,11 @@ void MessageBoxPanel::refreshRotationBox (MappableButton& control)
 //==============================================================================
 void MessageBoxPanel::applyPick (const juce::ComboBox& box, MappableButton& control)
 {
-    const OrbiqPlus::ScopedStep step (model, control.getControlId());
-
-    if (&box == &typeBox)
-        editType (control);
-    else if (&box == &channelBox)
-        editChannel (control);
-    else if (&box == &messageBox)
-        editMessage (control);
-    else if (&box == &rotationBox)
-        editRotation (control);
+    if (auto* role = roleOf (box))
+    {
+        const OrbiqPlus::ScopedStep step (model, control.getControlId());
+        (this->*role->edit) (control);
+    }
 }
 
 // An edit the model refuses (a control missing from the map) changes nothing, which is all
