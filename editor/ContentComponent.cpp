@@ -37,7 +37,7 @@ void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce
 const juce::Rectangle<int> ContentComponent::logoArea = SurfaceGeometry::logoArea;
 const juce::Rectangle<int> ContentComponent::namePlateArea = SurfaceGeometry::plateArea;
 
-ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
+ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, keyloom::MidiPorts& ports)
     : model (modelToEdit)
     , state (modelToEdit.getEditorState())
     , tooltipWindow (nullptr, 0)
@@ -45,6 +45,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit)
     , panel (modelToEdit, surface)
     , activity (surface, overlay, [this] (MappableButton& control)
                 { selectControl (control); })
+    , connection (modelToEdit, gate, *this, ports)
 {
     openUpgradeWizard = [this] (int product)
     { corvane::runWizardDialogModal (product, this, true, true); };
@@ -220,6 +221,23 @@ void ContentComponent::showRevisitedStep (const std::optional<OrbiqPlus::StepPla
         selectControl (*changed);
 }
 
+void ContentComponent::switchLearn()
+{
+    if (isLearning())
+    {
+        setLearning (false);
+        return;
+    }
+
+    if (const auto hearing = connection.hearUnit(); hearing.failed())
+    {
+        gate.tell (juce::MessageBoxIconType::WarningIcon, "Learn", hearing.getErrorMessage());
+        return;
+    }
+
+    setLearning (true);
+}
+
 //==============================================================================
 void ContentComponent::mouseMove (const juce::MouseEvent& event)
 {
@@ -308,7 +326,7 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
             break;
         }
         case 'L':
-            setLearning (! isLearning());
+            switchLearn();
             return true;
         default:
             if (key.getKeyCode() == juce::KeyPress::F1Key)

@@ -21,7 +21,8 @@
 class ContentComponent : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
-    explicit ContentComponent (OrbiqPlus& model);
+    // Works with the units on the given ports.
+    explicit ContentComponent (OrbiqPlus& model, keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance());
     ~ContentComponent() override;
 
     // Brings the model's bound values in line with the current mode (changing the model as a mode
@@ -39,11 +40,12 @@ public:
     // recorder in its place.
     std::function<void (int product)> openUpgradeWizard;
 
-    // Connect calls it; see UnitConnection.
+    // Listens to the chosen unit's port, as Connect does after its chooser; false when it cannot.
     bool listenToUnit() { return connection.listenToUnit(); }
     UnitFollower& getUnitFollower() { return connection.getUnitFollower(); }
 
-    // Learn: a message from the unit selects the control that sends it, as a click would.
+    // Learn: a message from the unit selects the control that sends it, as a click would. The L
+    // key turns it on only while the unit is listened to, and otherwise says why not.
     void setLearning (bool on) { activity.setLearning (on); }
     bool isLearning() const { return activity.isLearning(); }
 
@@ -85,8 +87,6 @@ public:
 
     //==============================================================================
     // Its parts, for tests and for the screenshots.
-    SurfaceSelection& getSurface() { return surface; }
-    MessageBoxPanel& getPanel() { return panel; }
     MixerSection& getMixerSection() { return surface.getMixerSection(); }
     ControlSection& getControlSection() { return surface.getControlSection(); }
     CtModeComboBox& getModeBox() { return panel.getModeBox(); }
@@ -112,6 +112,7 @@ private:
     void showCurrentMode(); // the pickers, labels and surface in line with the model, unchanged
     void selectControl (MappableButton& clicked);
     void showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place);
+    void switchLearn();
 
     OrbiqPlus& model;
     EditorState& state;
@@ -134,7 +135,7 @@ private:
     UnitActivity activity;
 
     // Last, so that a transfer's report reaches nothing already destroyed.
-    UnitConnection connection { model, gate, *this };
+    UnitConnection connection;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };

@@ -2,36 +2,77 @@
 
 #include "ChooserDialog.h"
 #include "DeviceSelectComponent.h"
-#include "MidiPorts.h"
 #include "ProductCatalogue.h"
 #include "TransferSender.h"
 
 #include <utility>
 
-UnitConnection::UnitConnection (OrbiqPlus& modelToSend, PromptGate& promptGate, juce::Component& viewToCentreOn)
+namespace
+{
+const juce::String chooserTitle = "Select your device";
+const juce::String noUnitFound = "No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports.";
+} // namespace
+
+UnitConnection::UnitConnection (OrbiqPlus& modelToSend, PromptGate& promptGate, juce::Component& viewToCentreOn, keyloom::MidiPorts& portsToUse)
     : model (modelToSend)
     , gate (promptGate)
     , view (viewToCentreOn)
-    , unitFollower (modelToSend)
+    , ports (portsToUse)
+    , unitFollower (modelToSend, portsToUse)
 {
 }
 
 void UnitConnection::connect()
 {
-    DeviceSelectComponent chooser;
+    const auto outputs = ports.getOutputNames();
+    const auto anyUnit = ! DeviceSelectComponent::candidatePorts (outputs).isEmpty();
+    auto chosen = false;
 
-    if (keyloom::runChooserDialog (chooser, "Select your device", &view, true) > 0)
-        model.setDeviceName (chooser.chosenPortName());
+    if (anyUnit)
+    {
+        DeviceSelectComponent chooser (outputs);
+        chosen = keyloom::runChooserDialog (chooser, chooserTitle, &view, true) > 0;
 
-    gate.takeFocusBack();
+        if (chosen)
+            model.setDeviceName (chooser.chosenPortName());
+
+        gate.takeFocusBack();
+    }
 
     // Also a second chance for a unit whose port had gone.
-    listenToUnit();
+    const auto listening = listenOrSayWhy();
+
+    if (! anyUnit)
+        gate.tell (juce::MessageBoxIconType::WarningIcon, chooserTitle, noUnitFound);
+    else if (chosen && listening.failed())
+        gate.tell (juce::MessageBoxIconType::WarningIcon, chooserTitle, listening.getErrorMessage());
 }
 
 bool UnitConnection::listenToUnit()
 {
     return unitFollower.listenTo (model.getDeviceName());
+}
+
+juce::Result UnitConnection::hearUnit()
+{
+    return unitFollower.isListening() ? juce::Result::ok() : listenOrSayWhy();
+}
+
+// On Windows a port that another program holds cannot be opened a second time.
+juce::Result UnitConnection::listenOrSayWhy()
+{
+    const auto name = model.getDeviceName();
+
+    if (name.isEmpty())
+        return juce::Result::fail ("No unit is chosen. Click Connect and choose the unit.");
+
+    if (listenToUnit())
+        return juce::Result::ok();
+
+    if (! ports.getInputNames().contains (name, true))
+        return juce::Result::fail (noUnitFound);
+
+    return juce::Result::fail ("Could not open the MIDI input of " + name + ". Close other programs that use its MIDI ports, then click Connect again.");
 }
 
 // The connected port's name tells which unit it is; a mapping laid out for the other one is sent
@@ -70,7 +111,7 @@ void UnitConnection::sendShownMapping()
 
     deviceWorker.start ([this, plan, deviceName] (const keyloom::DeviceWorker::StopRequest& stopRequested)
                         {
-                            auto result = sendTransferPlan (plan, deviceName, keyloom::MidiPorts::getInstance(), stopRequested);
+                            auto result = sendTransferPlan (plan, deviceName, ports, stopRequested);
                             deviceWorker.report ([this, result]
                                                  { mappingSent (result); }); });
 }

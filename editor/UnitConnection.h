@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeviceWorker.h"
+#include "MidiPorts.h"
 #include "PromptGate.h"
 #include "UnitFollower.h"
 
@@ -9,14 +10,18 @@
 class UnitConnection
 {
 public:
-    UnitConnection (OrbiqPlus& model, PromptGate& gate, juce::Component& view);
+    UnitConnection (OrbiqPlus& model, PromptGate& gate, juce::Component& view, keyloom::MidiPorts& ports);
 
-    // Connect: the device chooser, then listening to the chosen unit.
+    // Connect: the device chooser, then listening to the chosen unit. With no unit to choose, or a
+    // chosen unit that cannot be listened to, a box says so and what to do.
     void connect();
 
     // Listens to the input of the chosen unit's port (the input named like the chosen output),
     // closing the one listened to before; false when it cannot be opened.
     bool listenToUnit();
+
+    // Listens to the chosen unit unless that is done already; when it cannot, what to do about it.
+    juce::Result hearUnit();
     UnitFollower& getUnitFollower() { return unitFollower; }
 
     // Send Data: the shown mapping goes out to the chosen port, after asking when the connected
@@ -34,6 +39,7 @@ public:
     std::function<void (bool sending)> onSendingChanged;
 
 private:
+    juce::Result listenOrSayWhy();
     void sendShownMapping();
     void showSending (bool on);
     void mappingSent (const juce::Result& result);
@@ -41,6 +47,7 @@ private:
     OrbiqPlus& model;
     PromptGate& gate;
     juce::Component& view;
+    keyloom::MidiPorts& ports;
     UnitFollower unitFollower;
 
     bool sending = false;
