@@ -22,29 +22,40 @@ UnitConnection::UnitConnection (OrbiqPlus& modelToSend, PromptGate& promptGate, 
 {
 }
 
+// With no port named like an Orbiq unit, the unit may still be there under a generic name (on
+// Windows), so every port can be shown.
 void UnitConnection::connect()
 {
     const auto outputs = ports.getOutputNames();
-    const auto anyUnit = ! DeviceSelectComponent::candidatePorts (outputs).isEmpty();
-    auto chosen = false;
 
-    if (anyUnit)
+    if (! DeviceSelectComponent::candidatePorts (outputs).isEmpty())
     {
-        DeviceSelectComponent chooser (outputs);
-        chosen = keyloom::runChooserDialog (chooser, chooserTitle, &view, true) > 0;
-
-        if (chosen)
-            model.setDeviceName (chooser.chosenPortName());
-
-        gate.takeFocusBack();
+        choosePort (outputs, false);
+        return;
     }
+
+    gate.ask (chooserTitle, noUnitFound, { "Show All Ports", "Cancel" }, 1, [this, outputs] (int answer)
+              {
+                  if (answer == 0)
+                      choosePort (outputs, true);
+                  else
+                      listenToUnit(); });
+}
+
+void UnitConnection::choosePort (const juce::StringArray& outputs, bool showAll)
+{
+    DeviceSelectComponent chooser (outputs, showAll);
+    const auto chosen = keyloom::runChooserDialog (chooser, chooserTitle, &view, true) > 0;
+
+    if (chosen)
+        model.setDeviceName (chooser.chosenPortName());
+
+    gate.takeFocusBack();
 
     // Also a second chance for a unit whose port had gone.
     const auto listening = listenOrSayWhy();
 
-    if (! anyUnit)
-        gate.tell (juce::MessageBoxIconType::WarningIcon, chooserTitle, noUnitFound);
-    else if (chosen && listening.failed())
+    if (chosen && listening.failed())
         gate.tell (juce::MessageBoxIconType::WarningIcon, chooserTitle, listening.getErrorMessage());
 }
 
@@ -112,8 +123,8 @@ void UnitConnection::sendShownMapping()
     deviceWorker.start ([this, plan, deviceName] (const keyloom::DeviceWorker::StopRequest& stopRequested)
                         {
                             auto result = sendTransferPlan (plan, deviceName, ports, stopRequested);
-                            deviceWorker.report ([this, result]
-                                                 { mappingSent (result); }); });
+                            deviceWorker.report ([this, result, deviceName]
+                                                 { mappingSent (result, deviceName); }); });
 }
 
 void UnitConnection::showSending (bool on)
@@ -137,7 +148,7 @@ void UnitConnection::afterSending (std::function<void()> then)
         then();
 }
 
-void UnitConnection::mappingSent (const juce::Result& result)
+void UnitConnection::mappingSent (const juce::Result& result, const juce::String& deviceName)
 {
     showSending (false);
 
@@ -151,7 +162,14 @@ void UnitConnection::mappingSent (const juce::Result& result)
     }
 
     if (result.failed())
-        gate.tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", result.getErrorMessage());
+    {
+        auto told = result.getErrorMessage();
+
+        if (const auto next = whatToDoAfter (result, deviceName); next.isNotEmpty())
+            told += "\n" + next;
+
+        gate.tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", told);
+    }
     else
         gate.tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
 }

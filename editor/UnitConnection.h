@@ -12,8 +12,8 @@ class UnitConnection
 public:
     UnitConnection (OrbiqPlus& model, PromptGate& gate, juce::Component& view, keyloom::MidiPorts& ports);
 
-    // Connect: the device chooser, then listening to the chosen unit. With no unit to choose, or a
-    // chosen unit that cannot be listened to, a box says so and what to do.
+    // Connect: the device chooser, then listening to the chosen unit. With no Orbiq unit to choose,
+    // or a chosen unit that cannot be listened to, a box says so and what to do.
     void connect();
 
     // Listens to the input of the chosen unit's port (the input named like the chosen output),
@@ -39,10 +39,11 @@ public:
     std::function<void (bool sending)> onSendingChanged;
 
 private:
+    void choosePort (const juce::StringArray& outputs, bool showAll);
     juce::Result listenOrSayWhy();
     void sendShownMapping();
     void showSending (bool on);
-    void mappingSent (const juce::Result& result);
+    void mappingSent (const juce::Result& result, const juce::String& deviceName);
 
     OrbiqPlus& model;
     PromptGate& gate;

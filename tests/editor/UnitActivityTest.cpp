@@ -306,11 +306,21 @@ TEST_F (ConnectionFailure, LearnSaysWhyItCannotHearTheUnit)
     }
 }
 
-TEST_F (ConnectionFailure, ConnectWithoutAUnitSaysSoInsteadOfAnEmptyChooser)
+TEST_F (ConnectionFailure, ConnectWithoutAnOrbiqPortSaysSoAndOffersEveryPort)
 {
     backend.names = { "Midi Through Port-0" };
+    answers.add ("Cancel");
     click (view->getConnectButton());
 
-    EXPECT_EQ (alerts, juce::StringArray ("Select your device: No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports."));
+    EXPECT_EQ (questions,
+               juce::StringArray ("Select your device: No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports. [Show All Ports|Cancel; default Cancel]"));
     EXPECT_EQ (model->getDeviceName(), "");
+}
+
+TEST_F (ConnectionFailure, ASendToAPortThatDoesNotOpenSaysWhatToDo)
+{
+    model->setDeviceName ("Orbiq Vantor");
+    clickSend();
+
+    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Orbiq Vantor: could not open device\nClose other programs that use the unit's MIDI ports, then send again."));
 }
