@@ -145,6 +145,17 @@ ControlSection::~ControlSection()
 MappableButton* ControlSection::buttonNumbered (int number) const { return buttons[(size_t) number].get(); }
 juce::Label* ControlSection::labelNumbered (int number) const { return labels[(size_t) number].get(); }
 
+std::vector<MappableButton*> ControlSection::getButtons() const
+{
+    std::vector<MappableButton*> all;
+
+    for (const auto& button : buttons)
+        if (button != nullptr)
+            all.push_back (button.get());
+
+    return all;
+}
+
 void ControlSection::bindControls()
 {
     auto map = model.getCurrentMap();

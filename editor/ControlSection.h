@@ -23,6 +23,9 @@ public:
     // elsewhere they stay jog-wheel controls that show the layer's messages.
     void bindJogPair();
 
+    // Every button, in the order they were added.
+    std::vector<MappableButton*> getButtons() const;
+
     std::array<MappableButton*, 2> jogPair;
     std::array<MappableButton*, 2> layerButtons;
 

@@ -2,28 +2,24 @@
 
 #include "ChooserDialog.h"
 
-#include "MidiPorts.h"
 #include "OrbiqPortName.h"
 
-DeviceSelectComponent::DeviceSelectComponent()
-    : DeviceSelectComponent (keyloom::MidiPorts::getInstance().getOutputNames())
-{
-}
-
-DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNames)
+DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNames, bool showAll)
+    : outputs (outputNames)
 {
     setName ("DeviceSelectComponent");
 
     addAndMakeVisible (connectButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
+    addAndMakeVisible (showAllButton);
 
-    portBox.addItemList (candidatePorts (outputNames), 1);
-    portBox.setSelectedItemIndex (0, juce::dontSendNotification);
-    chosenName = portBox.getText();
+    showAllButton.setToggleState (showAll, juce::dontSendNotification);
+    listPorts();
 
     connectButton.addListener (this);
     cancelButton.addListener (this);
+    showAllButton.addListener (this);
     portBox.addListener (this);
 
     setSize (300, 200);
@@ -32,41 +28,57 @@ DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNam
 DeviceSelectComponent::~DeviceSelectComponent()
 {
     portBox.removeListener (this);
+    showAllButton.removeListener (this);
     cancelButton.removeListener (this);
     connectButton.removeListener (this);
 }
 
 bool DeviceSelectComponent::isOrbiqPortName (const juce::String& name) { return ::isOrbiqPortName (name); }
 
-juce::StringArray DeviceSelectComponent::candidatePorts (const juce::StringArray& outputNames)
+juce::StringArray DeviceSelectComponent::candidatePorts (const juce::StringArray& outputNames) { return offeredPorts (outputNames, false); }
+
+juce::StringArray DeviceSelectComponent::offeredPorts (const juce::StringArray& outputNames, bool all)
 {
     juce::StringArray names (outputNames);
     names.removeDuplicates (false);
 
-    juce::StringArray candidates;
+    juce::StringArray offered;
 
     for (const auto& name : names)
-        if (! name.trim().isEmpty() && isOrbiqPortName (name))
-            candidates.add (name);
+        if (! name.trim().isEmpty() && (all || isOrbiqPortName (name)))
+            offered.add (name);
 
-    return candidates;
+    return offered;
+}
+
+void DeviceSelectComponent::listPorts()
+{
+    portBox.clear (juce::dontSendNotification);
+    portBox.addItemList (offeredPorts (outputs, showAllButton.getToggleState()), 1);
+    portBox.setSelectedItemIndex (0, juce::dontSendNotification);
+    chosenName = portBox.getText();
 }
 
 void DeviceSelectComponent::resized()
 {
     keyloom::layOutChooser (getLocalBounds(), portBox, connectButton, cancelButton);
+    showAllButton.setBounds (portBox.getBounds().translated (0, portBox.getHeight() + 8));
 }
 
 void DeviceSelectComponent::buttonClicked (juce::Button* button)
 {
     auto* dialog = findParentComponentOfClass<juce::DialogWindow>();
 
-    if (button == &cancelButton)
+    if (button == &showAllButton)
+    {
+        listPorts();
+    }
+    else if (button == &cancelButton)
     {
         if (dialog != nullptr)
             dialog->closeButtonPressed();
     }
-    else if (button == &connectButton && isOrbiqPortName (portBox.getText()))
+    else if (button == &connectButton && chosenName.isNotEmpty() && (showAllButton.getToggleState() || isOrbiqPortName (chosenName)))
     {
         if (dialog != nullptr)
             dialog->exitModalState (1);

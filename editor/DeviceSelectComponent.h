@@ -3,16 +3,14 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 // The content of the "Select your device" dialog: the MIDI output ports whose names identify an
-// Orbiq controller, and Connect / Cancel. Connect ends the enclosing dialog's modal state with 1,
-// but only for a port that passes the name test; Cancel closes it (result 0).
+// Orbiq controller, or on request every port (on Windows a unit can appear under a generic name),
+// and Connect / Cancel. Connect ends the enclosing dialog's modal state with 1, but only for a
+// port that passes the name test or, with every port shown, any port; Cancel closes it (result 0).
 class DeviceSelectComponent : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
-    // Lists the ports of the MIDI port layer.
-    DeviceSelectComponent();
-
     // Lists the given output port names, in their order.
-    explicit DeviceSelectComponent (const juce::StringArray& outputNames);
+    explicit DeviceSelectComponent (const juce::StringArray& outputNames, bool showAll = false);
 
     ~DeviceSelectComponent() override;
 
@@ -25,6 +23,7 @@ public:
     static juce::StringArray candidatePorts (const juce::StringArray& outputNames);
 
     juce::ComboBox& getPortBox() { return portBox; }
+    juce::ToggleButton& getShowAllButton() { return showAllButton; }
     juce::TextButton& getConnectButton() { return connectButton; }
     juce::TextButton& getCancelButton() { return cancelButton; }
 
@@ -34,7 +33,13 @@ public:
     void comboBoxChanged (juce::ComboBox* box) override;
 
 private:
+    // The names offered, without duplicates (compared exactly) and blank names, in their order.
+    static juce::StringArray offeredPorts (const juce::StringArray& outputNames, bool all);
+    void listPorts();
+
+    juce::StringArray outputs;
     juce::ComboBox portBox;
+    juce::ToggleButton showAllButton { "Show all ports" };
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton connectButton { "Connect" };
     juce::String chosenName;

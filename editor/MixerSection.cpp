@@ -152,6 +152,18 @@ MixerSection::~MixerSection()
 MappableButton* MixerSection::buttonAt (Row row, int strip) const { return buttons[(size_t) row][(size_t) strip - 1].get(); }
 juce::Label* MixerSection::labelAt (Row row, int strip) const { return labels[(size_t) row][(size_t) strip - 1].get(); }
 
+std::vector<MappableButton*> MixerSection::getButtons() const
+{
+    std::vector<MappableButton*> all;
+
+    for (const auto& row : buttons)
+        for (const auto& button : row)
+            if (button != nullptr)
+                all.push_back (button.get());
+
+    return all;
+}
+
 void MixerSection::bindControls()
 {
     auto map = model.getCurrentMap();

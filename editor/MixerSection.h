@@ -33,6 +33,9 @@ public:
     MappableButton* buttonAt (Row row, int strip) const;
     juce::Label* labelAt (Row row, int strip) const;
 
+    // Every button, row by row.
+    std::vector<MappableButton*> getButtons() const;
+
 private:
     struct Place
     {

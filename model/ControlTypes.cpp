@@ -198,6 +198,16 @@ int jogIdAt (int layer, int direction)
     return jogIds[(size_t) layer][(size_t) direction];
 }
 
+std::optional<JogPlace> jogPlaceOf (int id)
+{
+    for (int layer = 0; layer < jogLayerCount; ++layer)
+        for (int direction = 0; direction < 2; ++direction)
+            if (jogIdAt (layer, direction) == id)
+                return JogPlace { layer, direction };
+
+    return std::nullopt;
+}
+
 int kindIndex (int id, int jogLayer, int jogDirection)
 {
     if (! isControlId (id))

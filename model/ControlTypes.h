@@ -91,6 +91,18 @@ constexpr std::array<std::array<int, 2>, jogLayerCount> jogIds { { { 73, 74 }, {
 // jogIds[layer][direction], or -1 outside the table.
 int jogIdAt (int layer, int direction);
 
+// Where a jog id sits in jogIds; nothing for any other id.
+struct JogPlace
+{
+    int layer;
+    int direction;
+};
+
+std::optional<JogPlace> jogPlaceOf (int id);
+
+// The buttons that choose jog layers 1 and 2.
+constexpr std::array<int, 2> jogLayerButtonIds { 75, 76 };
+
 // Index of a control within its kind, which the code lists are indexed by; -1 for an id outside
 // 1..89 or a jog id with a layer or direction outside 0..2 / 0..1.
 int kindIndex (int id, int jogLayer, int jogDirection);

@@ -33,26 +33,51 @@ bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, 
     return true;
 }
 
+namespace
+{
+// Why a transfer sent nothing: how the failure reads after the port's name (empty for the first),
+// and what the user can do about it.
+struct Failure
+{
+    const char* afterName;
+    const char* whatToDo;
+};
+
+const Failure noDevice { "No device selected", "Click Connect and choose the unit." };
+const Failure missingDevice { ": device does not exist", "Check the USB cable, then click Connect and choose the unit." };
+const Failure unopenedDevice { ": could not open device", "Close other programs that use the unit's MIDI ports, then send again." };
+const Failure stoppedTransfer { ": the transfer was stopped", "" };
+} // namespace
+
 juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested)
 {
     if (deviceName.isEmpty())
-        return juce::Result::fail ("No device selected");
+        return juce::Result::fail (noDevice.afterName);
 
     const auto outputs = ports.getOutputs();
     const auto index = keyloom::indexOfPortNamed (outputs, deviceName);
 
     if (index < 0)
-        return juce::Result::fail (deviceName + ": device does not exist");
+        return juce::Result::fail (deviceName + missingDevice.afterName);
 
     auto port = ports.openOutput (outputs.getReference (index));
 
     if (port == nullptr)
-        return juce::Result::fail (deviceName + ": could not open device");
+        return juce::Result::fail (deviceName + unopenedDevice.afterName);
 
     if (! playTransferPlan (plan, *port, stopRequested))
-        return juce::Result::fail (deviceName + ": the transfer was stopped");
+        return juce::Result::fail (deviceName + stoppedTransfer.afterName);
 
     return juce::Result::ok();
+}
+
+juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName)
+{
+    for (const auto* failure : { &noDevice, &missingDevice, &unopenedDevice, &stoppedTransfer })
+        if (sent.getErrorMessage() == deviceName + failure->afterName)
+            return failure->whatToDo;
+
+    return {};
 }
 
 juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports)

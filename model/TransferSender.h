@@ -22,6 +22,10 @@ bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, 
 // when a stop request ended it.
 juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested);
 
+// What the user can do after a failure of sendTransferPlan to the device; empty where nothing
+// helps or the result is no such failure.
+juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName);
+
 // What OrbiqPlus::sendMapping does, on the given ports: sends the plan of the current mapping to
 // the model's device.
 juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports);

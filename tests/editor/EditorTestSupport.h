@@ -11,7 +11,8 @@
 class EditorTest : public ModelTest
 {
 protected:
-    EditorTest()
+    explicit EditorTest (keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance())
+        : view (std::make_unique<ContentComponent> (*model, ports))
     {
         view->prompts.tell = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, std::function<void()> closed)
         {
@@ -56,7 +57,7 @@ protected:
         };
     }
 
-    std::unique_ptr<ContentComponent> view = std::make_unique<ContentComponent> (*model);
+    std::unique_ptr<ContentComponent> view;
     juce::StringArray alerts; // what the view told the user, "title: message"
     std::vector<juce::MessageBoxIconType> alertIcons;
 

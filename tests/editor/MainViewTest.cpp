@@ -121,7 +121,8 @@ TEST_F (MainView, AClickSelectsOneControlAndClearsTheLastSelection)
 // lands before the test's next step.
 TEST_F (MainView, AClickLandsAfterSlowMessagesQueuedBeforeIt)
 {
-    juce::MessageManager::callAsync ([] { juce::Thread::sleep (20); });
+    juce::MessageManager::callAsync ([]
+                                     { juce::Thread::sleep (20); });
     clickControl (1);
     EXPECT_EQ (view->selectedControl(), buttonOf (1));
 }
@@ -367,6 +368,7 @@ TEST_F (MainView, LaysOutBoxesButtonsAndSections)
         { &view->getControlSection(), { 786, 22, 450, 576 } },
     };
 
+    // Where each sits in the view, whichever part holds it.
     for (const auto& c : cases)
-        EXPECT_EQ (c.component->getBounds(), c.bounds) << c.component->getName();
+        EXPECT_EQ (view->getLocalArea (c.component, c.component->getLocalBounds()), c.bounds) << c.component->getName();
 }

@@ -94,11 +94,11 @@ TEST_F (SendData, SendsWhatTheCommandLineExportsAfterAFileLoad)
 TEST_F (SendData, TellsWhyNothingWasSent)
 {
     clickSend();
-    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: No device selected"));
+    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: No device selected\nClick Connect and choose the unit."));
 
     model->setDeviceName ("Orbiq Nowhere");
     clickSend();
-    EXPECT_EQ (alerts[1], "Send Mapping: Orbiq Nowhere: device does not exist");
+    EXPECT_EQ (alerts[1], "Send Mapping: Orbiq Nowhere: device does not exist\nCheck the USB cable, then click Connect and choose the unit.");
 
     view->loadMappingFile (settingsFile.folder.getChildFile ("missing.keyloom"));
     EXPECT_EQ (alerts[2], "Load Mapping: Could not load mapping data\nmissing.keyloom does not exist");

@@ -238,3 +238,89 @@ TEST_F (UnitActivity, WithLearnOffTheSelectionStays)
     EXPECT_EQ (selectedId(), 30);
 }
 } // namespace
+
+namespace
+{
+// Lists the same ports as outputs and inputs, and opens none of them: no unit is attached, or
+// another program holds its ports.
+class UnopenablePorts final : public keyloom::MidiBackend
+{
+public:
+    juce::StringArray names { "Midi Through Port-0", "Orbiq Vantor" };
+
+    juce::Array<juce::MidiDeviceInfo> getOutputs() override { return devices(); }
+    juce::Array<juce::MidiDeviceInfo> getInputs() override { return devices(); }
+    std::unique_ptr<keyloom::MidiOutputPort> openOutput (const juce::MidiDeviceInfo&) override { return nullptr; }
+    std::unique_ptr<keyloom::MidiInputPort> openInput (const juce::MidiDeviceInfo&, keyloom::MidiInputPort::Callback) override { return nullptr; }
+
+private:
+    juce::Array<juce::MidiDeviceInfo> devices() const
+    {
+        juce::Array<juce::MidiDeviceInfo> all;
+
+        for (const auto& name : names)
+            all.add ({ name, "unopenable " + name });
+
+        return all;
+    }
+};
+
+// Built before the view, which works with them.
+struct PortsWithoutAUnit
+{
+    UnopenablePorts backend;
+    keyloom::MidiPorts ports { { &backend } };
+};
+
+class ConnectionFailure : protected PortsWithoutAUnit, public EditorTest
+{
+protected:
+    ConnectionFailure()
+        : EditorTest (ports)
+    {
+    }
+};
+} // namespace
+
+// Learn waits for a unit only while one is listened to; otherwise it stays off and says what to do.
+TEST_F (ConnectionFailure, LearnSaysWhyItCannotHearTheUnit)
+{
+    const struct
+    {
+        const char* deviceName;
+        const char* alert;
+    } cases[] = {
+        { "", "Learn: No unit is chosen. Click Connect and choose the unit." },
+        { "Orbiq Surel", "Learn: No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports." },
+        { "Orbiq Vantor", "Learn: Could not open the MIDI input of Orbiq Vantor. Close other programs that use its MIDI ports, then click Connect again." },
+    };
+
+    for (const auto& c : cases)
+    {
+        alerts.clear();
+        model->setDeviceName (c.deviceName);
+        press ('L');
+
+        EXPECT_FALSE (view->isLearning()) << c.deviceName;
+        EXPECT_EQ (alerts, juce::StringArray (c.alert)) << c.deviceName;
+    }
+}
+
+TEST_F (ConnectionFailure, ConnectWithoutAnOrbiqPortSaysSoAndOffersEveryPort)
+{
+    backend.names = { "Midi Through Port-0" };
+    answers.add ("Cancel");
+    click (view->getConnectButton());
+
+    EXPECT_EQ (questions,
+               juce::StringArray ("Select your device: No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports. [Show All Ports|Cancel; default Cancel]"));
+    EXPECT_EQ (model->getDeviceName(), "");
+}
+
+TEST_F (ConnectionFailure, ASendToAPortThatDoesNotOpenSaysWhatToDo)
+{
+    model->setDeviceName ("Orbiq Vantor");
+    clickSend();
+
+    EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Orbiq Vantor: could not open device\nClose other programs that use the unit's MIDI ports, then send again."));
+}

@@ -29,6 +29,37 @@ TEST (DeviceChooser, PreselectsTheFirstPortAndFollowsThePortBox)
     EXPECT_EQ (empty.chosenPortName(), "");
 }
 
+// A unit can appear under a generic name: on request every port is offered, once each.
+TEST (DeviceChooser, OffersEveryPortOnRequest)
+{
+    const juce::StringArray outputs { "Midi Through Port-0", "USB MIDI Device", "USB MIDI Device", " ", "Orbiq Vantor" };
+    DeviceSelectComponent chooser (outputs);
+    auto& showAll = chooser.getShowAllButton();
+
+    const struct
+    {
+        bool all;
+        juce::StringArray offered;
+    } cases[] = {
+        { true, { "Midi Through Port-0", "USB MIDI Device", "Orbiq Vantor" } },
+        { false, { "Orbiq Vantor" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        showAll.setToggleState (c.all, juce::sendNotificationSync);
+        juce::StringArray offered;
+
+        for (int i = 0; i < chooser.getPortBox().getNumItems(); ++i)
+            offered.add (chooser.getPortBox().getItemText (i));
+
+        EXPECT_EQ (offered, c.offered) << (c.all ? "all" : "Orbiq only");
+        EXPECT_EQ (chooser.chosenPortName(), c.offered[0]);
+    }
+
+    EXPECT_TRUE (DeviceSelectComponent (outputs, true).getShowAllButton().getToggleState());
+}
+
 TEST_F (EditorTest, ModePickersShowTheModelsModeAndProtocol)
 {
     const juce::StringArray modeItems { "1) Mackie", "2) Logic Pro", "3) Pro Tools", "4) User Define" };

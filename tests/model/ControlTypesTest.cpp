@@ -143,6 +143,41 @@ TEST (ControlTypes, KindOfIdAtEveryBoundary)
         EXPECT_EQ (kindOfId (id), kind) << "id " << id;
 }
 
+// The jog wheel's halves and learn find a jog id's layer and direction here.
+TEST (ControlTypes, JogPlaceOfEveryJogIdAndOfTheIdsAroundThem)
+{
+    const struct
+    {
+        int id;
+        std::optional<JogPlace> place;
+    } cases[] = {
+        { 73, JogPlace { 0, 0 } },
+        { 74, JogPlace { 0, 1 } },
+        { 86, JogPlace { 1, 0 } },
+        { 87, JogPlace { 1, 1 } },
+        { 88, JogPlace { 2, 0 } },
+        { 89, JogPlace { 2, 1 } },
+        { 0, std::nullopt },
+        { 72, std::nullopt },
+        { 75, std::nullopt },
+        { 76, std::nullopt },
+        { 85, std::nullopt },
+        { 90, std::nullopt },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto place = jogPlaceOf (c.id);
+        ASSERT_EQ (place.has_value(), c.place.has_value()) << "id " << c.id;
+
+        if (place.has_value())
+        {
+            EXPECT_EQ (place->layer, c.place->layer) << "id " << c.id;
+            EXPECT_EQ (place->direction, c.place->direction) << "id " << c.id;
+        }
+    }
+}
+
 //==============================================================================
 // Slots of ids 0..89 in jog layer 0, from the slot table.
 // clang-format off

@@ -1,8 +1,6 @@
-// The message editor of the main view: filling the four boxes for the selected control, and
-// writing a pick in them through the control's setters.
+#include "MessageBoxPanel.h"
 
 #include "CodeLists.h"
-#include "ContentComponent.h"
 #include "HuiVocabulary.h"
 #include "SentHuiFunction.h"
 
@@ -87,57 +85,125 @@ void storeHuiFunction (MappableButton& control)
 {
     control.setValue (huiPositionOf (control.getKind(), control.getValue1(), control.getValue2()));
 }
+
+void showLabel (juce::Component& parent, juce::Label& label, const juce::String& text)
+{
+    label.setText (text, juce::dontSendNotification);
+    label.setColour (juce::Label::textColourId, juce::Colours::black);
+    label.setJustificationType (juce::Justification::centred);
+    parent.addAndMakeVisible (label);
+}
 } // namespace
 
-McpEntry ContentComponent::entryOf (const MappableButton& control) const
+MessageBoxPanel::MessageBoxPanel (OrbiqPlus& modelToEdit, const SurfaceSelection& surfaceShown)
+    : model (modelToEdit)
+    , surface (surfaceShown)
+    , modeBox (modelToEdit)
+    , protocolBox (modelToEdit)
 {
-    auto* entry = entryAt (model.getMcpTable (model.getCurrentMode()), slotOf (control.getControlId(), state.jogLayer));
+    setInterceptsMouseClicks (false, true);
+
+    // The message editor's labels get the current mode's texts from showMode.
+    showLabel (*this, protocolLabel, "Control Protocol");
+    addAndMakeVisible (protocolBox);
+    showLabel (*this, modeLabel, "Control Mode");
+    addAndMakeVisible (modeBox);
+    showLabel (*this, messageLabel, {});
+    showLabel (*this, channelLabel, {});
+    showLabel (*this, typeLabel, {});
+    showLabel (*this, rotationLabel, "Rotation Pattern");
+    rotationLabel.setVisible (false);
+
+    for (auto* box : { &messageBox, &channelBox, &typeBox, &rotationBox })
+    {
+        addAndMakeVisible (*box);
+        box->setWantsKeyboardFocus (false);
+    }
+
+    rotationBox.setVisible (false);
+}
+
+void MessageBoxPanel::showMode()
+{
+    auto mode = model.getCurrentMode();
+
+    protocolBox.setEnabled (isUserMode (mode));
+    typeLabel.setText (isMcpMode (mode) ? "Msg Type" : "Value1", juce::dontSendNotification);
+    channelLabel.setText (isMcpMode (mode) ? "Channel" : "Value2", juce::dontSendNotification);
+    messageLabel.setText (mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function", juce::dontSendNotification);
+    protocolBox.setSelectedId (model.getProtocol() + 1, juce::dontSendNotification);
+}
+
+// Four columns; rows of labels over rows of boxes, each row overlapping the last by a few pixels:
+// the pickers, then the message editor.
+void MessageBoxPanel::resized()
+{
+    constexpr int columnX[] = { 0, 118, 266, 474 };
+    constexpr int columnWidth[] = { 110, 140, 200, 140 };
+    constexpr int rowStep = 18, rowHeight = 22;
+
+    juce::Component* const rows[][4] = {
+        { &protocolLabel, &modeLabel, nullptr, nullptr },
+        { &protocolBox, &modeBox, nullptr, nullptr },
+        { &typeLabel, &channelLabel, &messageLabel, &rotationLabel },
+        { &typeBox, &channelBox, &messageBox, &rotationBox },
+    };
+
+    for (size_t row = 0; row < std::size (rows); ++row)
+        for (size_t column = 0; column < std::size (columnX); ++column)
+            if (auto* component = rows[row][column])
+                component->setBounds (columnX[column], (int) row * rowStep, columnWidth[column], rowHeight);
+}
+
+McpEntry MessageBoxPanel::entryOf (const MappableButton& control) const
+{
+    auto* entry = entryAt (model.getMcpTable (model.getCurrentMode()), slotOf (control.getControlId(), surface.getJogLayer()));
     return entry != nullptr ? *entry : McpEntry {};
 }
 
-bool ContentComponent::rotationApplies (const MappableButton& control) const
+bool MessageBoxPanel::rotationApplies (const MappableButton& control) const
 {
     auto id = control.getControlId();
     auto knob = id >= 65 && id <= 72;
-    auto jogWheel = state.jogLayer == 0 && (id == 73 || id == 74);
+    auto jogWheel = surface.getJogLayer() == 0 && (id == 73 || id == 74);
 
     return model.getCurrentMode() == ControlMode::UserMcp && entryOf (control).typeNibble == 0xB && (knob || jogWheel);
 }
 
-MappableButton* ContentComponent::jogPartner (const MappableButton& control) const
-{
-    auto id = control.getControlId();
-
-    if (id < 73 || id > 76 || state.jogLayer != 0)
-        return nullptr;
-
-    return controlSection.jogPair[(size_t) (1 - state.jogDirection)];
-}
-
 //==============================================================================
-void ContentComponent::refreshBoxes (MappableButton& control)
+void MessageBoxPanel::refreshBoxes (MappableButton& control)
 {
     for (auto* box : { &channelBox, &typeBox, &messageBox, &rotationBox })
         refreshBox (*box, control);
 }
 
-void ContentComponent::refreshBox (MapComboBox& box, MappableButton& control)
+const MessageBoxPanel::BoxRole MessageBoxPanel::boxRoles[] = {
+    { &MessageBoxPanel::typeBox, &MessageBoxPanel::refreshTypeBox, &MessageBoxPanel::editType },
+    { &MessageBoxPanel::channelBox, &MessageBoxPanel::refreshChannelBox, &MessageBoxPanel::editChannel },
+    { &MessageBoxPanel::messageBox, &MessageBoxPanel::refreshMessageBox, &MessageBoxPanel::editMessage },
+    { &MessageBoxPanel::rotationBox, &MessageBoxPanel::refreshRotationBox, &MessageBoxPanel::editRotation },
+};
+
+const MessageBoxPanel::BoxRole* MessageBoxPanel::roleOf (const juce::ComboBox& box) const
+{
+    for (const auto& role : boxRoles)
+        if (&(this->*role.box) == &box)
+            return &role;
+
+    return nullptr;
+}
+
+void MessageBoxPanel::refreshBox (MapComboBox& box, MappableButton& control)
 {
     box.clearItems();
 
-    if (&box == &typeBox)
-        refreshTypeBox (control);
-    else if (&box == &channelBox)
-        refreshChannelBox (control);
-    else if (&box == &messageBox)
-        refreshMessageBox (control);
-    else if (&box == &rotationBox)
-        refreshRotationBox (control);
+    if (auto* role = roleOf (box))
+        (this->*role->refresh) (control);
 
     control.refreshText();
 }
 
-void ContentComponent::refreshTypeBox (MappableButton& control)
+void MessageBoxPanel::refreshTypeBox (MappableButton& control)
 {
     auto mode = model.getCurrentMode();
     auto kind = control.getKind();
@@ -169,7 +235,7 @@ void ContentComponent::refreshTypeBox (MappableButton& control)
     typeBox.setEnabled (isUserMode (mode));
 }
 
-void ContentComponent::refreshChannelBox (MappableButton& control)
+void MessageBoxPanel::refreshChannelBox (MappableButton& control)
 {
     auto mode = model.getCurrentMode();
     auto kind = control.getKind();
@@ -197,11 +263,11 @@ void ContentComponent::refreshChannelBox (MappableButton& control)
     channelBox.setEnabled (isUserMode (mode));
 }
 
-void ContentComponent::refreshMessageBox (MappableButton& control)
+void MessageBoxPanel::refreshMessageBox (MappableButton& control)
 {
     auto mode = model.getCurrentMode();
     auto kind = control.getKind();
-    auto layer = state.jogLayer;
+    auto layer = surface.getJogLayer();
     auto entry = entryOf (control);
     auto count = messageCount (mode, kind, layer);
 
@@ -228,7 +294,7 @@ void ContentComponent::refreshMessageBox (MappableButton& control)
     messageBox.setEnabled (isUserMode (mode));
 }
 
-void ContentComponent::refreshRotationBox (MappableButton& control)
+void MessageBoxPanel::refreshRotationBox (MappableButton& control)
 {
     rotationBox.addItemWithValue ("1) Incremental", 64);
     rotationBox.addItemWithValue ("2) Numerical", 127);
@@ -241,9 +307,18 @@ void ContentComponent::refreshRotationBox (MappableButton& control)
 }
 
 //==============================================================================
+void MessageBoxPanel::applyPick (const juce::ComboBox& box, MappableButton& control)
+{
+    if (auto* role = roleOf (box))
+    {
+        const OrbiqPlus::ScopedStep step (model, control.getControlId());
+        (this->*role->edit) (control);
+    }
+}
+
 // An edit the model refuses (a control missing from the map) changes nothing, which is all
 // there is to do about it: the boxes are refreshed from the model either way.
-void ContentComponent::editType (MappableButton& control)
+void MessageBoxPanel::editType (MappableButton& control)
 {
     auto position = selectedPosition (typeBox);
 
@@ -256,7 +331,7 @@ void ContentComponent::editType (MappableButton& control)
     {
         control.setType (typeNibbles[position]);
 
-        if (auto* partner = jogPartner (control))
+        if (auto* partner = surface.jogPartner (control))
             partner->setType (typeNibbles[position]);
     }
 
@@ -264,7 +339,7 @@ void ContentComponent::editType (MappableButton& control)
     refreshBox (rotationBox, control);
 }
 
-void ContentComponent::editChannel (MappableButton& control)
+void MessageBoxPanel::editChannel (MappableButton& control)
 {
     auto position = selectedPosition (channelBox);
 
@@ -277,14 +352,14 @@ void ContentComponent::editChannel (MappableButton& control)
     {
         control.setChannel (position + 1);
 
-        if (auto* partner = jogPartner (control))
+        if (auto* partner = surface.jogPartner (control))
             partner->setChannel (position + 1);
     }
 
     refreshBox (messageBox, control);
 }
 
-void ContentComponent::editMessage (MappableButton& control)
+void MessageBoxPanel::editMessage (MappableButton& control)
 {
     auto value = messageBox.selectedValue();
     control.setValue (value);
@@ -300,7 +375,7 @@ void ContentComponent::editMessage (MappableButton& control)
         return;
     }
 
-    auto* partner = jogPartner (control);
+    auto* partner = surface.jogPartner (control);
 
     if (partner != nullptr)
         partner->setValue (value);
@@ -315,7 +390,7 @@ void ContentComponent::editMessage (MappableButton& control)
     refreshBox (rotationBox, control);
 }
 
-void ContentComponent::editRotation (MappableButton& control)
+void MessageBoxPanel::editRotation (MappableButton& control)
 {
     if (model.getCurrentMode() != ControlMode::UserMcp)
         return;
@@ -323,6 +398,6 @@ void ContentComponent::editRotation (MappableButton& control)
     auto rotation = rotationBox.getSelectedId() == 1 ? 64 : 127;
     control.setVelo (rotation);
 
-    if (auto* partner = jogPartner (control))
+    if (auto* partner = surface.jogPartner (control))
         partner->setVelo (rotation);
 }
