@@ -1,6 +1,7 @@
 #include "MainApp.h"
 
 #include "AppInfo.h"
+#include "CloseRequests.h"
 #include "InstanceChannel.h"
 #include "MainWindow.h"
 
@@ -47,6 +48,7 @@ bool MainApp::moreThanOneInstanceAllowed() { return false; }
 void MainApp::initialise (const juce::String&)
 {
     keyloom::silenceAlsaErrors();
+    keepMessageWindowThroughCloseRequests();
     listenForLaterStarts();
 
     for (int number = 0; number < pitchBendNameCount; ++number)
