@@ -12,13 +12,7 @@ keyloom=$2
 cli=$3
 shots=$4
 
-work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/wine-window.sh"
-cleanup() {
-    stop_keyloom
-    rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -p "$shots"
 
 # The expected table: what the simulated unit prints for the factory Mackie transfer.

@@ -1,6 +1,7 @@
 # What the Windows window tests share: finding Keyloom's windows on the X display under Wine and
-# driving them with xdotool as a user would. Sourced; the sourcing script sets `work` (a scratch
-# folder holding keyloom.log) and `wine_run`.
+# driving them with xdotool as a user would. Sourced once the sourcing script has set `wine_run`;
+# it makes the scratch folder `work` (which holds keyloom.log) and, when the test ends, stops
+# Keyloom and removes the folder.
 
 # Points of the editor's content (1000 x 600, master layout), as the Linux window tests use them.
 connect_button="372 557"
@@ -14,6 +15,13 @@ stop_keyloom() {
     [ -n "$keyloom_pid" ] && kill "$keyloom_pid" 2>/dev/null || true
     keyloom_pid=""
 }
+
+work=$(mktemp -d)
+cleanup() {
+    stop_keyloom
+    rm -rf "$work"
+}
+trap cleanup EXIT
 
 fail() {
     echo "FAIL: $*" >&2

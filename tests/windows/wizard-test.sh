@@ -11,13 +11,7 @@ wine_run=$1
 keyloom=$2
 shots=$3
 
-work=$(mktemp -d)
 source "$(dirname "${BASH_SOURCE[0]}")/wine-window.sh"
-cleanup() {
-    stop_keyloom
-    rm -rf "$work"
-}
-trap cleanup EXIT
 mkdir -p "$shots"
 
 # The centre of step button i in the wizard's 514 x 464 window, as the Linux window tests use it.
