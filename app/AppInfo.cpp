@@ -1,11 +1,16 @@
 #include "AppInfo.h"
 
+namespace keyloom
+{
+
 namespace AppInfo
 {
-juce::String name() { return "Keyloom"; }
+    juce::String name() { return "Keyloom"; }
 
-// KEYLOOM_VERSION comes from the CMake project version, the one place it is set.
-juce::String version() { return juce::String ("V") + KEYLOOM_VERSION; }
+    // KEYLOOM_VERSION comes from the CMake project version, the one place it is set.
+    juce::String version() { return juce::String ("V") + KEYLOOM_VERSION; }
 
-juce::String windowTitle() { return name() + " " + version(); }
+    juce::String windowTitle() { return name() + " " + version(); }
 } // namespace AppInfo
+
+} // namespace keyloom

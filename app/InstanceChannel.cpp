@@ -1,10 +1,13 @@
 #include "native/InstanceChannelCommon.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// Opens every handover, so that a bare connection (such as a liveness probe) delivers nothing.
-constexpr char handoverPrefix[] = "Keyloom command line\n";
-constexpr size_t handoverPrefixLength = sizeof (handoverPrefix) - 1;
+    // Opens every handover, so that a bare connection (such as a liveness probe) delivers nothing.
+    constexpr char handoverPrefix[] = "Keyloom command line\n";
+    constexpr size_t handoverPrefixLength = sizeof (handoverPrefix) - 1;
 } // namespace
 
 juce::Result InstanceChannel::frame (const juce::String& commandLine, std::string& message)
@@ -49,3 +52,5 @@ int InstanceChannel::millisecondsUntil (juce::uint32 deadline)
     const auto now = juce::Time::getMillisecondCounter();
     return deadline > now ? (int) (deadline - now) : 0;
 }
+
+} // namespace keyloom

@@ -1,3 +1,3 @@
 #include "MainApp.h"
 
-START_JUCE_APPLICATION (MainApp)
+START_JUCE_APPLICATION (keyloom::MainApp)

@@ -15,25 +15,28 @@
 
 #include <iostream>
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr int handOverTimeoutMs = 2000;
+    constexpr int handOverTimeoutMs = 2000;
 
-void report (const juce::String& message)
-{
-    juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
-}
+    void report (const juce::String& message)
+    {
+        juce::Logger::outputDebugString (AppInfo::name() + ": " + message);
+    }
 
-// The mapping file a start names: its first argument, taken from the folder it started in.
-juce::File mappingFileNamedAtStart()
-{
-    const auto arguments = juce::JUCEApplicationBase::getCommandLineParameterArray();
+    // The mapping file a start names: its first argument, taken from the folder it started in.
+    juce::File mappingFileNamedAtStart()
+    {
+        const auto arguments = juce::JUCEApplicationBase::getCommandLineParameterArray();
 
-    if (arguments.isEmpty() || arguments[0].isEmpty())
-        return {};
+        if (arguments.isEmpty() || arguments[0].isEmpty())
+            return {};
 
-    return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
-}
+        return juce::File::getCurrentWorkingDirectory().getChildFile (arguments[0]);
+    }
 } // namespace
 
 MainApp::MainApp() = default;
@@ -47,7 +50,7 @@ bool MainApp::moreThanOneInstanceAllowed() { return false; }
 // gets here but goes straight to shutdown().
 void MainApp::initialise (const juce::String&)
 {
-    keyloom::silenceAlsaErrors();
+    silenceAlsaErrors();
     keepMessageWindowThroughCloseRequests();
     listenForLaterStarts();
 
@@ -107,7 +110,7 @@ void MainApp::openHandedOver (const juce::String& handedOver)
 // middle of a flash, which would leave the unit half-written.
 void MainApp::systemRequestedQuit()
 {
-    if (corvane::askToStopRunningFlash())
+    if (askToStopRunningFlash())
         return;
 
     if (mainWindow != nullptr)
@@ -144,8 +147,8 @@ void MainApp::listenForLaterStarts()
 // that whoever started the editor sees it. With a wrong setting the editor runs without units.
 juce::Result MainApp::attachSimulatedUnits()
 {
-    std::vector<keyloom::UnitModel> models;
-    const auto result = keyloom::readSimulateSetting (models);
+    std::vector<UnitModel> models;
+    const auto result = readSimulateSetting (models);
 
     if (result.failed())
     {
@@ -155,7 +158,7 @@ juce::Result MainApp::attachSimulatedUnits()
 
     for (const auto model : models)
     {
-        auto unit = std::make_unique<keyloom::SimulatedUnit> (model);
+        auto unit = std::make_unique<SimulatedUnit> (model);
         unit->setReporter ([] (const juce::String& text)
                            { std::cout << text << std::endl; });
         std::cout << "Simulated unit attached: " << unit->getPortName() << std::endl;
@@ -167,8 +170,8 @@ juce::Result MainApp::attachSimulatedUnits()
     {
         auto* first = simulatedUnits.front().get();
         std::cout << first->operateTyped ({}) << std::endl;
-        typedPresses = std::make_unique<keyloom::TerminalLines> ([first] (const juce::String& line)
-                                                                 { std::cout << first->operateTyped (line) << std::endl; });
+        typedPresses = std::make_unique<TerminalLines> ([first] (const juce::String& line)
+                                                        { std::cout << first->operateTyped (line) << std::endl; });
     }
 
     return result;
@@ -188,3 +191,5 @@ void MainApp::handOverToRunningInstance()
     if (result.failed())
         report ("already running, but it could not be brought to the front. " + result.getErrorMessage());
 }
+
+} // namespace keyloom

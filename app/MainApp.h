@@ -5,13 +5,11 @@
 #include <memory>
 #include <vector>
 
-class InstanceListener;
-
 namespace keyloom
 {
+class InstanceListener;
 class SimulatedUnit;
 class TerminalLines;
-} // namespace keyloom
 
 // The application object. Start-up creates the device model and then the main window; shut-down
 // deletes the window first and the model last, whose destructor writes the settings file.
@@ -44,9 +42,11 @@ private:
     std::unique_ptr<InstanceListener> instanceListener;
 
     // Units named by KEYLOOM_SIMULATE, on virtual ports in this process; they outlive the window.
-    std::vector<std::unique_ptr<keyloom::SimulatedUnit>> simulatedUnits;
-    std::unique_ptr<keyloom::TerminalLines> typedPresses;
+    std::vector<std::unique_ptr<SimulatedUnit>> simulatedUnits;
+    std::unique_ptr<TerminalLines> typedPresses;
     std::unique_ptr<MainWindow> mainWindow;
 
     JUCE_DECLARE_NON_COPYABLE (MainApp)
 };
+
+} // namespace keyloom

@@ -4,10 +4,13 @@
 #include "OrbiqPlus.h"
 #include "SurfacePictures.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr juce::uint32 backgroundColour = 0xffeeeeee;
-constexpr int escapeKeyCode = 27;
+    constexpr juce::uint32 backgroundColour = 0xffeeeeee;
+    constexpr int escapeKeyCode = 27;
 } // namespace
 
 MainApp::MainWindow::MainWindow (const juce::String& title)
@@ -79,3 +82,5 @@ bool MainApp::MainWindow::keyPressed (const juce::KeyPress& key)
 
     return juce::DocumentWindow::keyPressed (key);
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 #include "UserPreferences.h"
 #include "WindowZoom.h"
 
+namespace keyloom
+{
+
 // The program's single top-level window. Escape and the close button quit, asking first when the
 // mapping has edits that were neither saved nor sent.
 class MainApp::MainWindow : public juce::DocumentWindow
@@ -42,3 +45,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainWindow)
 };
+
+} // namespace keyloom

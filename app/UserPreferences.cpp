@@ -1,16 +1,19 @@
 #include "UserPreferences.h"
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::Identifier zoomKey { "zoom" };
+    const juce::Identifier zoomKey { "zoom" };
 
-juce::PropertiesFile::Options preferencesOptions()
-{
-    juce::PropertiesFile::Options options;
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-    options.millisecondsBeforeSaving = -1; // saved explicitly, when a preference changes
-    return options;
-}
+    juce::PropertiesFile::Options preferencesOptions()
+    {
+        juce::PropertiesFile::Options options;
+        options.storageFormat = juce::PropertiesFile::storeAsXML;
+        options.millisecondsBeforeSaving = -1; // saved explicitly, when a preference changes
+        return options;
+    }
 } // namespace
 
 UserPreferences::UserPreferences (const juce::File& file)
@@ -37,3 +40,5 @@ juce::Result UserPreferences::setZoomPercent (int percent)
 
     return juce::Result::ok();
 }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace keyloom
+{
+
 // The user's own preferences, read at start and written when one changes: Keyloom/preferences.xml
 // in the user's application-data folder (~/.config on Linux), or the file KEYLOOM_PREFERENCES_FILE
 // names. The mapping settings file is another matter: it is written at exit and never read.
@@ -23,3 +26,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (UserPreferences)
 };
+
+} // namespace keyloom

@@ -2,28 +2,31 @@
 
 #include <algorithm>
 
+namespace keyloom
+{
+
 namespace
 {
-float scaleOf (int percent) { return (float) percent / 100.0f; }
+    float scaleOf (int percent) { return (float) percent / 100.0f; }
 
-bool isCommandKey (const juce::KeyPress& key)
-{
-    return key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown();
-}
+    bool isCommandKey (const juce::KeyPress& key)
+    {
+        return key.getModifiers().isCtrlDown() && ! key.getModifiers().isAltDown();
+    }
 
-// Ctrl++ arrives as '+' with Shift on keyboards where + is a shifted =.
-int directionOf (const juce::KeyPress& key)
-{
-    const auto code = key.getKeyCode();
+    // Ctrl++ arrives as '+' with Shift on keyboards where + is a shifted =.
+    int directionOf (const juce::KeyPress& key)
+    {
+        const auto code = key.getKeyCode();
 
-    if (code == '=' || code == '+' || code == juce::KeyPress::numberPadAdd)
-        return 1;
+        if (code == '=' || code == '+' || code == juce::KeyPress::numberPadAdd)
+            return 1;
 
-    if (code == '-' || code == juce::KeyPress::numberPadSubtract)
-        return -1;
+        if (code == '-' || code == juce::KeyPress::numberPadSubtract)
+            return -1;
 
-    return 0;
-}
+        return 0;
+    }
 } // namespace
 
 int WindowZoom::rememberedPercent (const UserPreferences& preferences)
@@ -110,3 +113,5 @@ void WindowZoom::zoomTo (int newPercent)
         juce::Logger::writeToLog ("Keyloom: " + saved.getErrorMessage());
     }
 }
+
+} // namespace keyloom

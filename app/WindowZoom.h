@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // Zooms the whole program in steps with Ctrl+= (or Ctrl++), Ctrl+- and Ctrl+0. The zoom is JUCE's
 // global scale, so the main window, its dialogs, the about box and the wizard all follow it and a
 // click lands on the control under it at every step. The main window keeps its top-left corner on
@@ -35,3 +38,5 @@ private:
     int percent = plainPercent;
     bool reportedFailure = false;
 };
+
+} // namespace keyloom

@@ -10,41 +10,47 @@
 #include <cstdlib>
 #include <vector>
 
+namespace keyloom
+{
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-template <typename Operation>
-double medianMilliseconds (int repetitions, Operation&& operation)
-{
-    std::vector<double> times;
-
-    for (int i = 0; i < repetitions; ++i)
+    template <typename Operation>
+    double medianMilliseconds (int repetitions, Operation&& operation)
     {
-        auto start = Clock::now();
-        operation (i);
-        times.push_back (std::chrono::duration<double, std::milli> (Clock::now() - start).count());
+        std::vector<double> times;
+
+        for (int i = 0; i < repetitions; ++i)
+        {
+            auto start = Clock::now();
+            operation (i);
+            times.push_back (std::chrono::duration<double, std::milli> (Clock::now() - start).count());
+        }
+
+        std::sort (times.begin(), times.end());
+        return times[times.size() / 2];
     }
 
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
-}
+    std::vector<MappableButton*> surfaceButtons (ContentComponent& view)
+    {
+        std::vector<MappableButton*> buttons;
 
-std::vector<MappableButton*> surfaceButtons (ContentComponent& view)
-{
-    std::vector<MappableButton*> buttons;
+        for (auto* section : { static_cast<juce::Component*> (&view.getMixerSection()), static_cast<juce::Component*> (&view.getControlSection()) })
+            for (auto* child : section->getChildren())
+                if (auto* button = dynamic_cast<MappableButton*> (child); button != nullptr && button->getControlId() != 49)
+                    buttons.push_back (button);
 
-    for (auto* section : { static_cast<juce::Component*> (&view.getMixerSection()), static_cast<juce::Component*> (&view.getControlSection()) })
-        for (auto* child : section->getChildren())
-            if (auto* button = dynamic_cast<MappableButton*> (child); button != nullptr && button->getControlId() != 49)
-                buttons.push_back (button);
-
-    return buttons;
-}
+        return buttons;
+    }
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     juce::ScopedJuceInitialiser_GUI juce;
     auto repetitions = argc > 1 ? std::max (1, std::atoi (argv[1])) : 400;
 

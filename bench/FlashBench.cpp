@@ -25,186 +25,192 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace keyloom
+{
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-constexpr int imageSize = 64 * 1024;
+    constexpr int imageSize = 64 * 1024;
 
-double millisecondsBetween (Clock::time_point from, Clock::time_point to)
-{
-    return std::chrono::duration<double, std::milli> (to - from).count();
-}
-
-// Passes every wait on to the real clock and adds up the waits that were asked for.
-class CountingClock final : public corvane::UpgradeClock
-{
-public:
-    void wait (int ms) override
+    double millisecondsBetween (Clock::time_point from, Clock::time_point to)
     {
-        requestedMs += ms;
-        clock.wait (ms);
+        return std::chrono::duration<double, std::milli> (to - from).count();
     }
 
-    bool waitUntil (const std::function<bool()>& done, int ms) override { return clock.waitUntil (done, ms); }
-
-    juce::int64 requestedMs = 0;
-
-private:
-    corvane::RealTimeClock clock;
-};
-
-// The longest gap between two callbacks of a 1 ms timer: how long the loop was held up at most.
-class LoopWatch final : private juce::Timer
-{
-public:
-    void start()
+    // Passes every wait on to the real clock and adds up the waits that were asked for.
+    class CountingClock final : public UpgradeClock
     {
-        longestGapMs = 0;
-        last = Clock::now();
-        startTimer (1);
+    public:
+        void wait (int ms) override
+        {
+            requestedMs += ms;
+            clock.wait (ms);
+        }
+
+        bool waitUntil (const std::function<bool()>& done, int ms) override { return clock.waitUntil (done, ms); }
+
+        juce::int64 requestedMs = 0;
+
+    private:
+        RealTimeClock clock;
+    };
+
+    // The longest gap between two callbacks of a 1 ms timer: how long the loop was held up at most.
+    class LoopWatch final : private juce::Timer
+    {
+    public:
+        void start()
+        {
+            longestGapMs = 0;
+            last = Clock::now();
+            startTimer (1);
+        }
+
+        void stop() { stopTimer(); }
+
+        double longestGapMs = 0;
+
+    private:
+        void timerCallback() override
+        {
+            const auto now = Clock::now();
+            longestGapMs = std::max (longestGapMs, millisecondsBetween (last, now));
+            last = now;
+        }
+
+        Clock::time_point last;
+    };
+
+    // What the machine's load alone does to 1 ms waits, with no message loop and no MIDI.
+    double bareWaitRatio()
+    {
+        constexpr int waits = 2000;
+        const auto start = Clock::now();
+
+        for (int i = 0; i < waits; ++i)
+            waitUntil (Clock::now() + std::chrono::milliseconds (1));
+
+        return millisecondsBetween (start, Clock::now()) / waits;
     }
 
-    void stop() { stopTimer(); }
-
-    double longestGapMs = 0;
-
-private:
-    void timerCallback() override
+    struct NoProgress final : public FlashEngine::Listener
     {
-        const auto now = Clock::now();
-        longestGapMs = std::max (longestGapMs, millisecondsBetween (last, now));
-        last = now;
+        void flashProgress (int, int) override {}
+        void flashStatus (const juce::String&) override {}
+    };
+
+    struct FlashRun
+    {
+        bool ok = false;
+        double wallMs = 0, floorMs = 0, longestGapMs = 0;
+        InputProbe::Counts input;
+    };
+
+    // How this thread runs the message loop while the flash runs.
+    enum class Loop
+    {
+        unwatched,
+        watched, // a 1 ms timer measures the loop's gaps (its wake-ups cost the flash a little time)
+        probed, // the input probe sends key presses and asks for paints
+        probedPostingMarkers // the same, while the loop posts a marker and dispatches until it is back
+    };
+
+    // Passes of the message loop, each started by posting a marker and ended when it comes back, until
+    // finished: the pattern that kept input and paints from a Windows loop.
+    void dispatchPostingMarkers (const std::atomic<bool>& finished)
+    {
+        while (! finished)
+        {
+            auto back = std::make_shared<std::atomic<bool>> (false);
+            juce::MessageManager::callAsync ([back]
+                                             { *back = true; });
+
+            while (! *back)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
+        }
     }
 
-    Clock::time_point last;
-};
-
-// What the machine's load alone does to 1 ms waits, with no message loop and no MIDI.
-double bareWaitRatio()
-{
-    constexpr int waits = 2000;
-    const auto start = Clock::now();
-
-    for (int i = 0; i < waits; ++i)
-        keyloom::waitUntil (Clock::now() + std::chrono::milliseconds (1));
-
-    return millisecondsBetween (start, Clock::now()) / waits;
-}
-
-struct NoProgress final : public corvane::FlashEngine::Listener
-{
-    void flashProgress (int, int) override {}
-    void flashStatus (const juce::String&) override {}
-};
-
-struct FlashRun
-{
-    bool ok = false;
-    double wallMs = 0, floorMs = 0, longestGapMs = 0;
-    InputProbe::Counts input;
-};
-
-// How this thread runs the message loop while the flash runs.
-enum class Loop
-{
-    unwatched,
-    watched, // a 1 ms timer measures the loop's gaps (its wake-ups cost the flash a little time)
-    probed, // the input probe sends key presses and asks for paints
-    probedPostingMarkers // the same, while the loop posts a marker and dispatches until it is back
-};
-
-// Passes of the message loop, each started by posting a marker and ended when it comes back, until
-// finished: the pattern that kept input and paints from a Windows loop.
-void dispatchPostingMarkers (const std::atomic<bool>& finished)
-{
-    while (! finished)
+    // One flash on a device worker, as in the wizard, while this thread runs the message loop.
+    FlashRun flashOnce (VirtualMidiBus& bus, const UpgradeEnvironment& environment, CountingClock& clock, const juce::MemoryBlock& image, Loop loop, InputProbe& probe)
     {
-        auto back = std::make_shared<std::atomic<bool>> (false);
-        juce::MessageManager::callAsync ([back]
-                                         { *back = true; });
+        SimulatedUnit unit (UnitModel::vantor, bus);
+        unit.setPortSwitchDelay (20);
 
-        while (! *back)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (0);
-    }
-}
+        if (! enterUpgradeMode (unit.getPortName(), vantorProduct, {}, environment))
+        {
+            std::printf ("the unit did not enter firmware-upgrade mode\n");
+            return {};
+        }
 
-// One flash on a device worker, as in the wizard, while this thread runs the message loop.
-FlashRun flashOnce (keyloom::VirtualMidiBus& bus, const corvane::UpgradeEnvironment& environment, CountingClock& clock, const juce::MemoryBlock& image, Loop loop, InputProbe& probe)
-{
-    keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor, bus);
-    unit.setPortSwitchDelay (20);
+        NoProgress progress;
+        FlashEngine engine (environment);
+        engine.openDevices (unit.getPortName());
+        engine.loadFirmware (image);
 
-    if (! corvane::enterUpgradeMode (unit.getPortName(), corvane::vantorProduct, {}, environment))
-    {
-        std::printf ("the unit did not enter firmware-upgrade mode\n");
-        return {};
-    }
+        DeviceWorker worker;
+        std::atomic<bool> finished { false };
+        FlashOutcome result;
+        FlashRun run;
 
-    NoProgress progress;
-    corvane::FlashEngine engine (environment);
-    engine.openDevices (unit.getPortName());
-    engine.loadFirmware (image);
+        LoopWatch watch;
+        clock.requestedMs = 0;
 
-    keyloom::DeviceWorker worker;
-    std::atomic<bool> finished { false };
-    corvane::FlashOutcome result;
-    FlashRun run;
+        if (loop == Loop::watched)
+            watch.start();
 
-    LoopWatch watch;
-    clock.requestedMs = 0;
+        if (loop == Loop::probed || loop == Loop::probedPostingMarkers)
+            probe.startSending (10);
 
-    if (loop == Loop::watched)
-        watch.start();
-
-    if (loop == Loop::probed || loop == Loop::probedPostingMarkers)
-        probe.startSending (10);
-
-    worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
-                  {
+        worker.start ([&] (const DeviceWorker::StopRequest&)
+                      {
                       const auto start = Clock::now();
-                      result = engine.flash (corvane::vantorProduct, progress);
+                      result = engine.flash (vantorProduct, progress);
                       run.wallMs = millisecondsBetween (start, Clock::now());
                       finished = true; });
 
-    if (loop == Loop::probedPostingMarkers)
-        dispatchPostingMarkers (finished);
-    else
-        while (! finished)
-            juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
+        if (loop == Loop::probedPostingMarkers)
+            dispatchPostingMarkers (finished);
+        else
+            while (! finished)
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
 
-    watch.stop();
-    run.input = probe.stopSending(); // before the loop drains what waited
+        watch.stop();
+        run.input = probe.stopSending(); // before the loop drains what waited
 
-    if (! result.wasOk() || unit.getReceivedImage() != image)
-    {
-        std::printf ("flash failed: %s\n", result.getErrorMessage().toRawUTF8());
-        return {};
+        if (! result.wasOk() || unit.getReceivedImage() != image)
+        {
+            std::printf ("flash failed: %s\n", result.getErrorMessage().toRawUTF8());
+            return {};
+        }
+
+        run.ok = true;
+        run.floorMs = (double) clock.requestedMs;
+        run.longestGapMs = watch.longestGapMs;
+        return run;
     }
-
-    run.ok = true;
-    run.floorMs = (double) clock.requestedMs;
-    run.longestGapMs = watch.longestGapMs;
-    return run;
-}
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     juce::ScopedJuceInitialiser_GUI juce;
     const auto runs = argc > 1 ? std::max (1, std::atoi (argv[1])) : 1;
 
-    keyloom::VirtualMidiBus bus;
-    keyloom::MidiPorts ports { { &bus } };
+    VirtualMidiBus bus;
+    MidiPorts ports { { &bus } };
     CountingClock clock;
-    const corvane::UpgradeEnvironment environment { ports, clock, true };
+    const UpgradeEnvironment environment { ports, clock, true };
 
     juce::MemoryBlock image (imageSize);
 
     for (int i = 0; i < imageSize; ++i)
         image[i] = (char) (i * 31 + 7);
 
-    std::printf ("flash of %d bytes (%d blocks), %d runs, each unwatched then watched\n", imageSize, corvane::blockCount (imageSize), runs);
+    std::printf ("flash of %d bytes (%d blocks), %d runs, each unwatched then watched\n", imageSize, blockCount (imageSize), runs);
     InputProbe probe;
 
     for (int run = 0; run < runs; ++run)

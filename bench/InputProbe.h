@@ -2,6 +2,9 @@
 
 #include <memory>
 
+namespace keyloom
+{
+
 // A small window of the benchmark's own that counts the key presses and paints the system's
 // message loop hands it, while another thread keeps sending it both: whether input and painting
 // get through while the loop is busy. Where the system offers no way to send real input, it is
@@ -27,3 +30,5 @@ private:
     struct Window;
     std::unique_ptr<Window> window;
 };
+
+} // namespace keyloom

@@ -14,57 +14,63 @@
 #include <cstdlib>
 #include <vector>
 
+namespace keyloom
+{
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-double milliseconds (Clock::duration span) { return std::chrono::duration<double, std::milli> (span).count(); }
+    double milliseconds (Clock::duration span) { return std::chrono::duration<double, std::milli> (span).count(); }
 
-// A timer due every millisecond: the longest time between two of its calls is the longest the
-// message loop handled nothing.
-struct Heartbeat : juce::Timer
-{
-    Clock::time_point last = Clock::now();
-    Clock::duration longestGap {};
-
-    Heartbeat() { startTimer (1); }
-
-    void timerCallback() override
+    // A timer due every millisecond: the longest time between two of its calls is the longest the
+    // message loop handled nothing.
+    struct Heartbeat : juce::Timer
     {
-        const auto now = Clock::now();
-        longestGap = std::max (longestGap, now - last);
-        last = now;
+        Clock::time_point last = Clock::now();
+        Clock::duration longestGap {};
+
+        Heartbeat() { startTimer (1); }
+
+        void timerCallback() override
+        {
+            const auto now = Clock::now();
+            longestGap = std::max (longestGap, now - last);
+            last = now;
+        }
+    };
+
+    struct Run
+    {
+        double transferMs;
+        double longestGapMs;
+    };
+
+    Run sendOnce (ContentComponent& view)
+    {
+        Heartbeat heartbeat;
+        const auto start = Clock::now();
+        view.getSendButton().triggerClick();
+
+        while (! view.isSending())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        while (view.isSending())
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+
+        return { milliseconds (Clock::now() - start), milliseconds (heartbeat.longestGap) };
     }
-};
-
-struct Run
-{
-    double transferMs;
-    double longestGapMs;
-};
-
-Run sendOnce (ContentComponent& view)
-{
-    Heartbeat heartbeat;
-    const auto start = Clock::now();
-    view.getSendButton().triggerClick();
-
-    while (! view.isSending())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    while (view.isSending())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
-
-    return { milliseconds (Clock::now() - start), milliseconds (heartbeat.longestGap) };
-}
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     juce::ScopedJuceInitialiser_GUI juce;
     const auto runs = argc > 1 ? std::max (1, std::atoi (argv[1])) : 20;
 
-    keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom message loop bench");
+    MidiRecorder recorder (VirtualMidiBus::getInstance(), "Keyloom message loop bench");
     auto model = OrbiqPlus::createDetached();
     model->setDeviceName (recorder.getPortName());
     ContentComponent view (*model);

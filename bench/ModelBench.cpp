@@ -13,50 +13,56 @@
 #include <malloc.h>
 #include <vector>
 
+namespace keyloom
+{
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-// The operation returns what it built, so that releasing it falls outside the timed span.
-template <typename Operation>
-double medianMicroseconds (int repetitions, Operation&& operation)
-{
-    std::vector<double> times;
-    times.reserve ((size_t) repetitions);
-
-    for (int i = 0; i < repetitions; ++i)
+    // The operation returns what it built, so that releasing it falls outside the timed span.
+    template <typename Operation>
+    double medianMicroseconds (int repetitions, Operation&& operation)
     {
-        auto start = Clock::now();
-        auto built = operation();
-        auto stop = Clock::now();
-        times.push_back (std::chrono::duration<double, std::micro> (stop - start).count());
+        std::vector<double> times;
+        times.reserve ((size_t) repetitions);
+
+        for (int i = 0; i < repetitions; ++i)
+        {
+            auto start = Clock::now();
+            auto built = operation();
+            auto stop = Clock::now();
+            times.push_back (std::chrono::duration<double, std::micro> (stop - start).count());
+        }
+
+        std::sort (times.begin(), times.end());
+        return times[times.size() / 2];
     }
 
-    std::sort (times.begin(), times.end());
-    return times[times.size() / 2];
-}
+    size_t heapInUse() { return mallinfo2().uordblks; }
 
-size_t heapInUse() { return mallinfo2().uordblks; }
+    // The heap a model's history holds once it is full of steps that the function takes.
+    double historyKiB (const std::function<void (OrbiqPlus&, int step)>& takeStep)
+    {
+        auto model = OrbiqPlus::createDetached();
+        model->setCurrentMode (ControlMode::UserMcp);
 
-// The heap a model's history holds once it is full of steps that the function takes.
-double historyKiB (const std::function<void (OrbiqPlus&, int step)>& takeStep)
-{
-    auto model = OrbiqPlus::createDetached();
-    model->setCurrentMode (ControlMode::UserMcp);
+        // A first step allocates what every later one shares.
+        takeStep (*model, 0);
+        const auto withOneStep = heapInUse();
 
-    // A first step allocates what every later one shares.
-    takeStep (*model, 0);
-    const auto withOneStep = heapInUse();
+        for (int step = 1; step <= OrbiqPlus::historySteps; ++step)
+            takeStep (*model, step);
 
-    for (int step = 1; step <= OrbiqPlus::historySteps; ++step)
-        takeStep (*model, step);
-
-    return ((double) heapInUse() - (double) withOneStep) / 1024.0;
-}
+        return ((double) heapInUse() - (double) withOneStep) / 1024.0;
+    }
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     auto repetitions = argc > 1 ? std::max (1, std::atoi (argv[1])) : 500;
 
     // Test models write their settings only where KEYLOOM_SETTINGS_FILE points, never into the

@@ -11,21 +11,27 @@
 #include <cstdlib>
 #include <vector>
 
+namespace keyloom
+{
+
 namespace
 {
-using Clock = std::chrono::steady_clock;
+    using Clock = std::chrono::steady_clock;
 
-double millisecondsToPaint (ContentComponent& view, float scale)
-{
-    const auto start = Clock::now();
-    const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, scale);
-    juce::ignoreUnused (image);
-    return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
-}
+    double millisecondsToPaint (ContentComponent& view, float scale)
+    {
+        const auto start = Clock::now();
+        const auto image = view.createComponentSnapshot (view.getLocalBounds(), true, scale);
+        juce::ignoreUnused (image);
+        return std::chrono::duration<double, std::milli> (Clock::now() - start).count();
+    }
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     juce::ScopedJuceInitialiser_GUI juce;
     const auto repetitions = argc > 1 ? std::max (1, std::atoi (argv[1])) : 50;
 

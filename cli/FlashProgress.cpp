@@ -2,19 +2,22 @@
 
 #include "UpgradePackets.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr int barWidth = 40;
-constexpr int statusWidth = 14; // clears a longer status drawn before
+    constexpr int barWidth = 40;
+    constexpr int statusWidth = 14; // clears a longer status drawn before
 
-// The flash reports bytes done of the image size plus 3 (connect, erase and reset count one each).
-juce::String describe (int done, int total)
-{
-    const auto imageSize = total - 3;
-    const auto blocksDone = done >= corvane::blockSize ? corvane::blockCount (done) : 0;
-    const auto percent = total > 0 ? juce::jlimit (0, 100, (int) ((juce::int64) done * 100 / total)) : 0;
-    return juce::String (percent).paddedLeft (' ', 3) + "%  block " + juce::String (blocksDone) + " of " + juce::String (corvane::blockCount (imageSize));
-}
+    // The flash reports bytes done of the image size plus 3 (connect, erase and reset count one each).
+    juce::String describe (int done, int total)
+    {
+        const auto imageSize = total - 3;
+        const auto blocksDone = done >= blockSize ? blockCount (done) : 0;
+        const auto percent = total > 0 ? juce::jlimit (0, 100, (int) ((juce::int64) done * 100 / total)) : 0;
+        return juce::String (percent).paddedLeft (' ', 3) + "%  block " + juce::String (blocksDone) + " of " + juce::String (blockCount (imageSize));
+    }
 } // namespace
 
 FlashProgress::FlashProgress (std::ostream& stream, bool terminal)
@@ -69,3 +72,5 @@ void FlashProgress::drawBar()
         << describe (done, total) << "  " << status.paddedRight (' ', statusWidth) << std::flush;
     barShown = true;
 }
+
+} // namespace keyloom

@@ -4,9 +4,12 @@
 
 #include <ostream>
 
+namespace keyloom
+{
+
 // Shows a flash's progress on a stream: on a terminal one line redrawn in place (bar, percent,
 // blocks, status), otherwise plain lines, one per status, per tenth of the way and for the last block.
-class FlashProgress final : public corvane::FlashEngine::Listener
+class FlashProgress final : public FlashEngine::Listener
 {
 public:
     FlashProgress (std::ostream& out, bool isTerminal);
@@ -28,3 +31,5 @@ private:
     bool barShown = false;
     int lastTenth = -1;
 };
+
+} // namespace keyloom

@@ -4,11 +4,14 @@
 
 #include <atomic>
 
+namespace keyloom
+{
+
 namespace
 {
-// Lock-free, so a signal handler may change it.
-std::atomic<bool> interrupted { false };
-static_assert (std::atomic<bool>::is_always_lock_free);
+    // Lock-free, so a signal handler may change it.
+    std::atomic<bool> interrupted { false };
+    static_assert (std::atomic<bool>::is_always_lock_free);
 } // namespace
 
 InterruptCatcher::InterruptCatcher (const char* notice)
@@ -32,3 +35,5 @@ void InterruptCatcher::notePress()
     if (! interrupted.exchange (true))
         consoleInterrupt::writeNotice();
 }
+
+} // namespace keyloom

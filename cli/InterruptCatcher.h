@@ -1,5 +1,8 @@
 #pragma once
 
+namespace keyloom
+{
+
 // Catches Ctrl+C for as long as it lives, so that a verb can end in order instead of being killed.
 // The first press writes notice to standard output; later ones are ignored, so that an impatient
 // second press cannot kill the verb half-way. Destroying it brings back the previous handling.
@@ -20,3 +23,5 @@ private:
     InterruptCatcher (const InterruptCatcher&) = delete;
     InterruptCatcher& operator= (const InterruptCatcher&) = delete;
 };
+
+} // namespace keyloom

@@ -5,85 +5,91 @@
 
 #include <juce_events/juce_events.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// One paragraph a line; each is wrapped to the terminal's width.
-const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom editor "
-                             "would.\n"
-                             "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the extender "
-                             "(Surel, 161) in the transfer instead of the master (Vantor, 156); send takes the product from the "
-                             "port's name when it tells, and refuses --extender for a Vantor.\n"
-                             "VERB --help prints the usage of that verb.\n"
-                             "Exit status: 0 success, 1 failure, 2 usage error, 130 ended by Ctrl+C.";
+    // One paragraph a line; each is wrapped to the terminal's width.
+    const char* const helpText = "keyloom-cli: lists Orbiq ports, writes and sends mappings and flashes firmware as the Keyloom editor "
+                                 "would.\n"
+                                 "MODE is one of mackie, logic, pro-tools, usrdef-mcp, usrdef-hui. --extender names the extender "
+                                 "(Surel, 161) in the transfer instead of the master (Vantor, 156); send takes the product from the "
+                                 "port's name when it tells, and refuses --extender for a Vantor.\n"
+                                 "VERB --help prints the usage of that verb.\n"
+                                 "Exit status: 0 success, 1 failure, 2 usage error, 130 ended by Ctrl+C.";
 
-const juce::String helpNames { "--help|-h" };
+    const juce::String helpNames { "--help|-h" };
 
-// Lines of at most width columns, broken at blanks: the first starts with firstIndent, the others
-// with nextIndent. A word longer than a line stands on a line of its own.
-juce::StringArray wrapped (const juce::String& text, int width, const juce::String& firstIndent, const juce::String& nextIndent)
-{
-    juce::StringArray lines;
-    auto line = firstIndent;
-    auto lineHasWord = false;
-
-    for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
+    // Lines of at most width columns, broken at blanks: the first starts with firstIndent, the others
+    // with nextIndent. A word longer than a line stands on a line of its own.
+    juce::StringArray wrapped (const juce::String& text, int width, const juce::String& firstIndent, const juce::String& nextIndent)
     {
-        if (word.isEmpty())
-            continue;
+        juce::StringArray lines;
+        auto line = firstIndent;
+        auto lineHasWord = false;
 
-        if (lineHasWord && line.length() + 1 + word.length() > width)
+        for (const auto& word : juce::StringArray::fromTokens (text, " ", {}))
         {
-            lines.add (line);
-            line = nextIndent;
-            lineHasWord = false;
+            if (word.isEmpty())
+                continue;
+
+            if (lineHasWord && line.length() + 1 + word.length() > width)
+            {
+                lines.add (line);
+                line = nextIndent;
+                lineHasWord = false;
+            }
+
+            line << (lineHasWord ? " " : "") << word;
+            lineHasWord = true;
         }
 
-        line << (lineHasWord ? " " : "") << word;
-        lineHasWord = true;
+        lines.add (line);
+        return lines;
     }
 
-    lines.add (line);
-    return lines;
-}
-
-// A command's usage, its continuation indented deeper, then its description below it.
-void printCommand (const juce::ConsoleApplication::Command& command, int width)
-{
-    for (const auto& line : wrapped (command.argumentDescription, width, " keyloom-cli ", "        "))
-        std::cout << line << std::endl;
-
-    for (const auto& line : wrapped (command.shortDescription, width, "    ", "    "))
-        std::cout << line << std::endl;
-}
-
-void printHelp (const juce::ConsoleApplication& app)
-{
-    const auto width = keyloom::terminal::standardOutputColumns();
-
-    for (const auto& paragraph : juce::StringArray::fromLines (helpText))
-        for (const auto& line : wrapped (paragraph, width, {}, {}))
+    // A command's usage, its continuation indented deeper, then its description below it.
+    void printCommand (const juce::ConsoleApplication::Command& command, int width)
+    {
+        for (const auto& line : wrapped (command.argumentDescription, width, " keyloom-cli ", "        "))
             std::cout << line << std::endl;
 
-    std::cout << std::endl;
+        for (const auto& line : wrapped (command.shortDescription, width, "    ", "    "))
+            std::cout << line << std::endl;
+    }
 
-    for (const auto& command : app.getCommands())
-        printCommand (command, width);
-}
+    void printHelp (const juce::ConsoleApplication& app)
+    {
+        const auto width = terminal::standardOutputColumns();
 
-// The words are compared whole: JUCE's short-option match takes "-1" for "-h".
-bool asksForHelp (const juce::ArgumentList& args)
-{
-    for (int i = 1; i < args.size(); ++i)
-        if (args[i].text == "--help" || args[i].text == "-h")
-            return true;
+        for (const auto& paragraph : juce::StringArray::fromLines (helpText))
+            for (const auto& line : wrapped (paragraph, width, {}, {}))
+                std::cout << line << std::endl;
 
-    return false;
-}
+        std::cout << std::endl;
+
+        for (const auto& command : app.getCommands())
+            printCommand (command, width);
+    }
+
+    // The words are compared whole: JUCE's short-option match takes "-1" for "-h".
+    bool asksForHelp (const juce::ArgumentList& args)
+    {
+        for (int i = 1; i < args.size(); ++i)
+            if (args[i].text == "--help" || args[i].text == "-h")
+                return true;
+
+        return false;
+    }
 } // namespace
+
+} // namespace keyloom
 
 int main (int argc, char* argv[])
 {
-    keyloom::silenceAlsaErrors();
+    using namespace keyloom;
+    silenceAlsaErrors();
 
     // Value trees and the MIDI devices expect JUCE and its message manager to be set up.
     juce::ScopedJuceInitialiser_GUI juce;
@@ -124,7 +130,7 @@ int main (int argc, char* argv[])
                       {},
                       verb (runMonitor) });
 
-    const juce::ArgumentList args (argv[0], keyloom::terminal::commandLineArguments (argc, argv));
+    const juce::ArgumentList args (argv[0], terminal::commandLineArguments (argc, argv));
 
     if (args.size() == 0)
         return usageError ("No command given");
@@ -140,7 +146,7 @@ int main (int argc, char* argv[])
 
     if (asksForHelp (args))
     {
-        printCommand (*command, keyloom::terminal::standardOutputColumns());
+        printCommand (*command, terminal::standardOutputColumns());
         return exitSuccess;
     }
 

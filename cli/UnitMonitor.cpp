@@ -1,19 +1,22 @@
 #include "UnitMonitor.h"
 
+namespace keyloom
+{
+
 namespace
 {
-juce::String controlsText (const std::vector<int>& ids)
-{
-    if (ids.empty())
-        return "no control";
+    juce::String controlsText (const std::vector<int>& ids)
+    {
+        if (ids.empty())
+            return "no control";
 
-    juce::StringArray texts;
+        juce::StringArray texts;
 
-    for (auto id : ids)
-        texts.add (juce::String (id));
+        for (auto id : ids)
+            texts.add (juce::String (id));
 
-    return (ids.size() == 1 ? "control " : "controls ") + texts.joinIntoString (", ");
-}
+        return (ids.size() == 1 ? "control " : "controls ") + texts.joinIntoString (", ");
+    }
 } // namespace
 
 UnitMonitor::UnitMonitor (const OrbiqPlus& model, std::ostream& outToUse)
@@ -30,7 +33,7 @@ bool UnitMonitor::open (const juce::String& portName)
     return input.open (portName);
 }
 
-juce::String UnitMonitor::describe (const keyloom::IncomingMessage& message)
+juce::String UnitMonitor::describe (const IncomingMessage& message)
 {
     const ControlMessage raw { false, message.bytes[0], message.bytes[1], message.size > 2 ? message.bytes[2] : juce::uint8 (0) };
     auto bytes = juce::String::toHexString (message.bytes.data(), message.size).toUpperCase();
@@ -58,3 +61,5 @@ int UnitMonitor::printArrived()
     printed += (int) arrived.size();
     return (int) arrived.size();
 }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 
 #include <ostream>
 
+namespace keyloom
+{
+
 // Prints what a unit sends, a line a message as it arrives: the time since listening began, the
 // bytes, their meaning in MIDI terms and the controls that send them in the model's current
 // mapping. Reading and printing happen on the caller's thread.
@@ -24,14 +27,16 @@ public:
     int getLost() const { return input.getLost(); }
 
     // One printed line, without the time: "90 18 7F  Note On 24 (C1) velocity 127 channel 1  -> control 25".
-    juce::String describe (const keyloom::IncomingMessage& message);
+    juce::String describe (const IncomingMessage& message);
 
 private:
     const ControlMatcher matcher;
     ControlMessageReader reader;
     std::ostream& out;
-    keyloom::UnitInput input;
+    UnitInput input;
     double startMs = 0;
     int printed = 0;
-    std::vector<keyloom::IncomingMessage> arrived;
+    std::vector<IncomingMessage> arrived;
 };
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include "BoundValues.h"
 
+namespace keyloom
+{
+
 std::optional<ControlMode> modeNamed (const juce::String& text)
 {
     for (int i = 0; i < controlModeCount; ++i)
@@ -34,3 +37,5 @@ juce::Result prepareVerbModel (const MappingSource& source, bool extenderSelecte
     applyBoundValues (*model);
     return juce::Result::ok();
 }
+
+} // namespace keyloom

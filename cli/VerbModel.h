@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+namespace keyloom
+{
+
 // Where a verb's mapping comes from: the factory map of a mode, or a mapping file.
 struct MappingSource
 {
@@ -20,3 +23,5 @@ std::optional<ControlMode> modeNamed (const juce::String& text);
 // chosen (or its file loaded) and nothing else edited: what the editor's Send Data sends and its
 // Save File writes. Fails with the model's message when the file cannot be loaded.
 juce::Result prepareVerbModel (const MappingSource& source, bool extenderSelected, std::unique_ptr<OrbiqPlus>& model);
+
+} // namespace keyloom

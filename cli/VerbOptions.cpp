@@ -1,12 +1,15 @@
 #include "VerbOptions.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// "-1" is a value (out of range for every option that takes a number), not an option.
-bool isNegativeNumber (const juce::String& text)
-{
-    return text.length() > 1 && text[0] == '-' && text.substring (1).containsOnly ("0123456789");
-}
+    // "-1" is a value (out of range for every option that takes a number), not an option.
+    bool isNegativeNumber (const juce::String& text)
+    {
+        return text.length() > 1 && text[0] == '-' && text.substring (1).containsOnly ("0123456789");
+    }
 } // namespace
 
 juce::Result VerbOptions::parse (const juce::ArgumentList& args,
@@ -83,3 +86,5 @@ juce::File VerbOptions::fileOf (const juce::String& option) const
 {
     return juce::File::getCurrentWorkingDirectory().getChildFile (valueOf (option));
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 
 #include <map>
 
+namespace keyloom
+{
+
 // The options that follow a verb. A valued option is written "--name value" or "--name=value";
 // a flag stands alone. Each may appear once, except the repeatable valued options.
 class VerbOptions
@@ -30,3 +33,5 @@ public:
 private:
     std::map<juce::String, juce::StringArray> given;
 };
+
+} // namespace keyloom

@@ -25,174 +25,177 @@
 #include <optional>
 #include <thread>
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr int unitTimeoutMs = 10000;
+    constexpr int unitTimeoutMs = 10000;
 
-int failure (const juce::String& message)
-{
-    std::cerr << "keyloom-cli: " << message << std::endl;
-    return exitFailure;
-}
-
-// A failure to read or write a file: the file's path and the message, with the reason the model
-// gives on a second line indented below.
-int fileFailure (const juce::File& file, const juce::String& message)
-{
-    const auto lines = juce::StringArray::fromLines (message);
-    std::cerr << "keyloom-cli: " << file.getFullPathName() << ": " << lines[0] << std::endl;
-
-    for (int i = 1; i < lines.size(); ++i)
-        std::cerr << "    " << lines[i] << std::endl;
-
-    return exitFailure;
-}
-
-// The mapping a verb works on, from --mode or --mapping.
-juce::Result mappingSourceOf (const VerbOptions& options, MappingSource& source)
-{
-    if (auto oneOf = options.requireOneOf ("--mode", "--mapping"); oneOf.failed())
-        return oneOf;
-
-    if (options.has ("--mapping"))
+    int failure (const juce::String& message)
     {
-        source.file = options.fileOf ("--mapping");
+        std::cerr << "keyloom-cli: " << message << std::endl;
+        return exitFailure;
+    }
+
+    // A failure to read or write a file: the file's path and the message, with the reason the model
+    // gives on a second line indented below.
+    int fileFailure (const juce::File& file, const juce::String& message)
+    {
+        const auto lines = juce::StringArray::fromLines (message);
+        std::cerr << "keyloom-cli: " << file.getFullPathName() << ": " << lines[0] << std::endl;
+
+        for (int i = 1; i < lines.size(); ++i)
+            std::cerr << "    " << lines[i] << std::endl;
+
+        return exitFailure;
+    }
+
+    // The mapping a verb works on, from --mode or --mapping.
+    juce::Result mappingSourceOf (const VerbOptions& options, MappingSource& source)
+    {
+        if (auto oneOf = options.requireOneOf ("--mode", "--mapping"); oneOf.failed())
+            return oneOf;
+
+        if (options.has ("--mapping"))
+        {
+            source.file = options.fileOf ("--mapping");
+            return juce::Result::ok();
+        }
+
+        source.mode = modeNamed (options.valueOf ("--mode"));
+
+        if (! source.mode.has_value())
+            return juce::Result::fail ("Unknown mode " + options.valueOf ("--mode").quoted()
+                                       + " (use mackie, logic, pro-tools, usrdef-mcp or usrdef-hui)");
+
         return juce::Result::ok();
     }
 
-    source.mode = modeNamed (options.valueOf ("--mode"));
-
-    if (! source.mode.has_value())
-        return juce::Result::fail ("Unknown mode " + options.valueOf ("--mode").quoted()
-                                   + " (use mackie, logic, pro-tools, usrdef-mcp or usrdef-hui)");
-
-    return juce::Result::ok();
-}
-
-// A verb that reads a mapping file and writes a file must not write over what it reads.
-juce::Result outputIsNotInput (const VerbOptions& options)
-{
-    if (options.has ("--mapping") && MappingFileIo::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
-        return juce::Result::fail ("--output names the mapping file that --mapping reads");
-
-    return juce::Result::ok();
-}
-
-const juce::String recordFailedText { "Could not write the record" };
-
-// flash --record must not replace the image it flashes.
-juce::Result recordIsNotImage (const VerbOptions& options)
-{
-    if (options.has ("--record") && MappingFileIo::isSameFile (options.fileOf ("--image"), options.fileOf ("--record")))
-        return juce::Result::fail ("--record names the image that --image reads");
-
-    return juce::Result::ok();
-}
-
-// Parses the options and checks each requirement in turn; the first failure is a usage error.
-juce::Result checkOptions (const juce::ArgumentList& args,
-                           VerbOptions& options,
-                           const juce::StringArray& valued,
-                           const juce::StringArray& flags,
-                           std::initializer_list<std::function<juce::Result()>> requirements,
-                           const juce::StringArray& repeatable = {})
-{
-    if (auto parsed = options.parse (args, valued, flags, repeatable); parsed.failed())
-        return parsed;
-
-    for (const auto& requirement : requirements)
-        if (auto checked = requirement(); checked.failed())
-            return checked;
-
-    return juce::Result::ok();
-}
-
-juce::Result simulatedModels (const VerbOptions& options, std::vector<keyloom::UnitModel>& models)
-{
-    // The setting's own message names the environment variable the editor reads; here the user
-    // wrote the option.
-    if (auto parsed = keyloom::parseSimulateSetting (options.valueOf ("--simulate"), models); parsed.failed())
+    // A verb that reads a mapping file and writes a file must not write over what it reads.
+    juce::Result outputIsNotInput (const VerbOptions& options)
     {
-        const auto message = parsed.getErrorMessage();
-        const juce::String variable (keyloom::simulateVariable);
-        return juce::Result::fail (message.startsWith (variable) ? "--simulate" + message.substring (variable.length()) : message);
+        if (options.has ("--mapping") && MappingFileIo::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
+            return juce::Result::fail ("--output names the mapping file that --mapping reads");
+
+        return juce::Result::ok();
     }
 
-    return models.empty() ? juce::Result::fail ("The option --simulate needs a model") : juce::Result::ok();
-}
+    const juce::String recordFailedText { "Could not write the record" };
 
-// For verbs that talk to one unit: --simulate, if given, names exactly one model.
-juce::Result oneSimulatedModel (const VerbOptions& options, const juce::String& verb, std::vector<keyloom::UnitModel>& models)
-{
-    if (! options.has ("--simulate"))
+    // flash --record must not replace the image it flashes.
+    juce::Result recordIsNotImage (const VerbOptions& options)
+    {
+        if (options.has ("--record") && MappingFileIo::isSameFile (options.fileOf ("--image"), options.fileOf ("--record")))
+            return juce::Result::fail ("--record names the image that --image reads");
+
         return juce::Result::ok();
+    }
 
-    if (auto read = simulatedModels (options, models); read.failed())
-        return read;
+    // Parses the options and checks each requirement in turn; the first failure is a usage error.
+    juce::Result checkOptions (const juce::ArgumentList& args,
+                               VerbOptions& options,
+                               const juce::StringArray& valued,
+                               const juce::StringArray& flags,
+                               std::initializer_list<std::function<juce::Result()>> requirements,
+                               const juce::StringArray& repeatable = {})
+    {
+        if (auto parsed = options.parse (args, valued, flags, repeatable); parsed.failed())
+            return parsed;
 
-    return models.size() == 1 ? juce::Result::ok() : juce::Result::fail (verb + " --simulate takes one model");
-}
+        for (const auto& requirement : requirements)
+            if (auto checked = requirement(); checked.failed())
+                return checked;
 
-// What a unit received in blocks equals the image followed by zeros up to the block boundary.
-bool receivedImageMatches (const juce::MemoryBlock& received, const juce::MemoryBlock& image)
-{
-    const auto padded = (size_t) corvane::blockCount ((int) image.getSize()) * corvane::blockSize;
+        return juce::Result::ok();
+    }
 
-    if (received.getSize() != padded || std::memcmp (received.getData(), image.getData(), image.getSize()) != 0)
-        return false;
+    juce::Result simulatedModels (const VerbOptions& options, std::vector<UnitModel>& models)
+    {
+        // The setting's own message names the environment variable the editor reads; here the user
+        // wrote the option.
+        if (auto parsed = parseSimulateSetting (options.valueOf ("--simulate"), models); parsed.failed())
+        {
+            const auto message = parsed.getErrorMessage();
+            const juce::String variable (simulateVariable);
+            return juce::Result::fail (message.startsWith (variable) ? "--simulate" + message.substring (variable.length()) : message);
+        }
 
-    for (auto i = image.getSize(); i < padded; ++i)
-        if (received[i] != 0)
+        return models.empty() ? juce::Result::fail ("The option --simulate needs a model") : juce::Result::ok();
+    }
+
+    // For verbs that talk to one unit: --simulate, if given, names exactly one model.
+    juce::Result oneSimulatedModel (const VerbOptions& options, const juce::String& verb, std::vector<UnitModel>& models)
+    {
+        if (! options.has ("--simulate"))
+            return juce::Result::ok();
+
+        if (auto read = simulatedModels (options, models); read.failed())
+            return read;
+
+        return models.size() == 1 ? juce::Result::ok() : juce::Result::fail (verb + " --simulate takes one model");
+    }
+
+    // What a unit received in blocks equals the image followed by zeros up to the block boundary.
+    bool receivedImageMatches (const juce::MemoryBlock& received, const juce::MemoryBlock& image)
+    {
+        const auto padded = (size_t) blockCount ((int) image.getSize()) * blockSize;
+
+        if (received.getSize() != padded || std::memcmp (received.getData(), image.getData(), image.getSize()) != 0)
             return false;
 
-    return true;
-}
+        for (auto i = image.getSize(); i < padded; ++i)
+            if (received[i] != 0)
+                return false;
 
-// One line of the port list: a mark for ports the editor offers, the name, the detected product.
-juce::String describePort (const juce::String& name)
-{
-    const auto product = corvane::detectProduct (name);
-    auto line = juce::String (isOrbiqPortName (name) ? "  * " : "    ") + name + "  [" + corvane::productDisplayName (product)
-                + " " + juce::String (product);
-
-    if (corvane::isUpgradeModePort (name))
-        line << ", firmware-upgrade mode";
-
-    return line + "]";
-}
-
-// --press takes control ids the simulated unit has.
-juce::Result pressedControls (const VerbOptions& options, std::vector<int>& ids)
-{
-    const auto values = options.valuesOf ("--press");
-
-    if (! values.isEmpty() && ! options.has ("--simulate"))
-        return juce::Result::fail ("The option --press needs --simulate");
-
-    for (const auto& value : values)
-    {
-        if (! value.trimCharactersAtStart ("-").containsOnly ("0123456789"))
-            return juce::Result::fail ("--press " + value.quoted() + ": not a control id (1 to 89)");
-
-        if (keyloom::unitSlotOf (value.getIntValue()) == 0)
-            return juce::Result::fail ("--press " + value + ": the control id is out of range (1 to 89)");
-
-        ids.push_back (value.getIntValue());
+        return true;
     }
 
-    return juce::Result::ok();
-}
+    // One line of the port list: a mark for ports the editor offers, the name, the detected product.
+    juce::String describePort (const juce::String& name)
+    {
+        const auto product = detectProduct (name);
+        auto line = juce::String (isOrbiqPortName (name) ? "  * " : "    ") + name + "  [" + productDisplayName (product)
+                    + " " + juce::String (product);
 
-void printPortList (const juce::String& heading, const juce::StringArray& names)
-{
-    std::cout << heading << ":" << std::endl;
+        if (isUpgradeModePort (name))
+            line << ", firmware-upgrade mode";
 
-    if (names.isEmpty())
-        std::cout << "    (none)" << std::endl;
+        return line + "]";
+    }
 
-    for (const auto& name : names)
-        std::cout << describePort (name) << std::endl;
-}
+    // --press takes control ids the simulated unit has.
+    juce::Result pressedControls (const VerbOptions& options, std::vector<int>& ids)
+    {
+        const auto values = options.valuesOf ("--press");
+
+        if (! values.isEmpty() && ! options.has ("--simulate"))
+            return juce::Result::fail ("The option --press needs --simulate");
+
+        for (const auto& value : values)
+        {
+            if (! value.trimCharactersAtStart ("-").containsOnly ("0123456789"))
+                return juce::Result::fail ("--press " + value.quoted() + ": not a control id (1 to 89)");
+
+            if (unitSlotOf (value.getIntValue()) == 0)
+                return juce::Result::fail ("--press " + value + ": the control id is out of range (1 to 89)");
+
+            ids.push_back (value.getIntValue());
+        }
+
+        return juce::Result::ok();
+    }
+
+    void printPortList (const juce::String& heading, const juce::StringArray& names)
+    {
+        std::cout << heading << ":" << std::endl;
+
+        if (names.isEmpty())
+            std::cout << "    (none)" << std::endl;
+
+        for (const auto& name : names)
+            std::cout << describePort (name) << std::endl;
+    }
 } // namespace
 
 int usageError (const juce::String& message)
@@ -205,24 +208,24 @@ int usageError (const juce::String& message)
 int runPorts (const juce::ArgumentList& args)
 {
     VerbOptions options;
-    std::vector<keyloom::UnitModel> models;
+    std::vector<UnitModel> models;
 
     if (auto checked = checkOptions (args, options, { "--simulate" }, {}, { [&]
                                                                             { return options.has ("--simulate") ? simulatedModels (options, models) : juce::Result::ok(); } });
         checked.failed())
         return usageError (checked.getErrorMessage());
 
-    std::vector<std::unique_ptr<keyloom::SimulatedUnit>> units;
+    std::vector<std::unique_ptr<SimulatedUnit>> units;
 
     for (auto model : models)
-        units.push_back (std::make_unique<keyloom::SimulatedUnit> (model));
+        units.push_back (std::make_unique<SimulatedUnit> (model));
 
-    const auto& ports = keyloom::MidiPorts::getInstance();
+    const auto& ports = MidiPorts::getInstance();
     printPortList ("Output ports", ports.getOutputNames());
     printPortList ("Input ports", ports.getInputNames());
     std::cout << "(* marks a port the editor's device chooser offers)" << std::endl;
 
-    if (! keyloom::hasSystemSequencer())
+    if (! hasSystemSequencer())
         std::cout << "(no ALSA MIDI sequencer on this machine: only simulated units' virtual ports are available)" << std::endl;
 
     return exitSuccess;
@@ -297,7 +300,7 @@ int runSend (const juce::ArgumentList& args)
 {
     VerbOptions options;
     MappingSource source;
-    std::vector<keyloom::UnitModel> models;
+    std::vector<UnitModel> models;
 
     if (auto checked = checkOptions (args,
                                      options,
@@ -312,20 +315,20 @@ int runSend (const juce::ArgumentList& args)
         checked.failed())
         return usageError (checked.getErrorMessage());
 
-    std::unique_ptr<keyloom::SimulatedUnit> unit;
+    std::unique_ptr<SimulatedUnit> unit;
 
     if (! models.empty())
-        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+        unit = std::make_unique<SimulatedUnit> (models.front());
 
     const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
 
     // The port's name tells which unit it is; --extender may only confirm it.
-    const auto connected = corvane::detectProduct (portName);
+    const auto connected = detectProduct (portName);
 
-    if (options.has ("--extender") && connected == corvane::vantorProduct)
+    if (options.has ("--extender") && connected == vantorProduct)
         return usageError ("--extender names the Surel, but " + portName.quoted() + " is a Vantor");
 
-    const auto extender = options.has ("--extender") || connected == corvane::surelProduct;
+    const auto extender = options.has ("--extender") || connected == surelProduct;
     std::unique_ptr<OrbiqPlus> model;
 
     if (auto result = prepareVerbModel (source, extender, model); result.failed())
@@ -351,7 +354,7 @@ int runSend (const juce::ArgumentList& args)
     const auto received = unit->getLastMapping();
 
     if (received.has_value())
-        std::cout << keyloom::formatMappingTable (*received);
+        std::cout << formatMappingTable (*received);
 
     if (! unit->getRejections().isEmpty())
         return exitFailure;
@@ -362,7 +365,7 @@ int runSend (const juce::ArgumentList& args)
 int runFlash (const juce::ArgumentList& args)
 {
     VerbOptions options;
-    std::vector<keyloom::UnitModel> models;
+    std::vector<UnitModel> models;
 
     if (auto checked = checkOptions (args,
                                      options,
@@ -393,50 +396,50 @@ int runFlash (const juce::ArgumentList& args)
         if (auto replaceable = MappingFileIo::checkReplaceable (*record); replaceable.failed())
             return fileFailure (*record, recordFailedText + ("\n" + replaceable.getErrorMessage()));
 
-    std::unique_ptr<keyloom::SimulatedUnit> unit;
+    std::unique_ptr<SimulatedUnit> unit;
 
     if (! models.empty())
     {
-        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+        unit = std::make_unique<SimulatedUnit> (models.front());
         unit->setRecording (true);
     }
 
     // Connect: the product comes from the port's name.
     const auto portName = unit != nullptr ? unit->getPortName() : options.valueOf ("--port");
-    const auto product = corvane::detectProduct (portName);
+    const auto product = detectProduct (portName);
 
-    if (product == corvane::unknownProduct)
+    if (product == unknownProduct)
         return failure (portName.quoted() + ": This device may be not able to be upgraded by this software.");
 
     // What the file is comes first: a missing file, a folder or a device is no image, whatever its
     // name says.
     juce::MemoryBlock image;
 
-    if (auto read = corvane::readFirmwareImage (imageFile, image); read.failed())
-        return fileFailure (imageFile, corvane::firmwareExceptionText + ("\n" + read.getErrorMessage()));
+    if (auto read = readFirmwareImage (imageFile, image); read.failed())
+        return fileFailure (imageFile, firmwareExceptionText + ("\n" + read.getErrorMessage()));
 
     // The local-file check of the wizard.
-    if (! corvane::firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
-        return failure (imageFile.getFileName() + ": Not the matching firmware! A " + corvane::productDisplayName (product)
-                        + " takes an image whose name matches " + corvane::firmwareFileNames (product));
+    if (! firmwareFileMatchesProduct (imageFile.getFileName().toLowerCase().trim(), product))
+        return failure (imageFile.getFileName() + ": Not the matching firmware! A " + productDisplayName (product)
+                        + " takes an image whose name matches " + firmwareFileNames (product));
 
-    std::cout << corvane::productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
+    std::cout << productDisplayName (product) << " (" << product << ") on " << portName << std::endl;
 
-    const auto onTerminal = keyloom::terminal::standardOutputIsTerminal();
+    const auto onTerminal = terminal::standardOutputIsTerminal();
     FlashProgress progress (std::cout, onTerminal);
 
     // Said at once, on a line of its own below a bar drawn in place; the flash hears it only
     // between two packets, which can be seconds when the unit is slow to answer.
     const InterruptCatcher interrupt (onTerminal ? "\nStopping after this packet\u2026\n" : "Stopping after this packet\u2026\n");
-    const corvane::UnattendedFlash tool { [&progress] (const juce::String& line)
-                                          {
-                                              progress.finish();
-                                              std::cout << line << std::endl;
-                                          },
-                                          []
-                                          { return InterruptCatcher::wasInterrupted(); } };
+    const UnattendedFlash tool { [&progress] (const juce::String& line)
+                                 {
+                                     progress.finish();
+                                     std::cout << line << std::endl;
+                                 },
+                                 []
+                                 { return InterruptCatcher::wasInterrupted(); } };
 
-    const auto result = corvane::flashUnattended (portName, product, image, progress, tool);
+    const auto result = flashUnattended (portName, product, image, progress, tool);
     progress.finish();
 
     // The flash's outcome first; the record, written whatever it was, has its own.
@@ -482,7 +485,7 @@ int runMonitor (const juce::ArgumentList& args)
 {
     VerbOptions options;
     MappingSource source;
-    std::vector<keyloom::UnitModel> models;
+    std::vector<UnitModel> models;
     std::vector<int> presses;
 
     if (auto checked = checkOptions (args,
@@ -513,11 +516,11 @@ int runMonitor (const juce::ArgumentList& args)
     if (auto result = prepareVerbModel (source, false, model); result.failed())
         return fileFailure (source.file, result.getErrorMessage());
 
-    std::unique_ptr<keyloom::SimulatedUnit> unit;
+    std::unique_ptr<SimulatedUnit> unit;
 
     if (! models.empty())
     {
-        unit = std::make_unique<keyloom::SimulatedUnit> (models.front());
+        unit = std::make_unique<SimulatedUnit> (models.front());
 
         // A simulated unit is given the mapping first, so that it sends what the mapping says.
         if (options.has ("--mode") || options.has ("--mapping"))
@@ -547,7 +550,7 @@ int runMonitor (const juce::ArgumentList& args)
     { expected += (int) unit->operate (id).size(); };
 
     {
-        keyloom::TerminalLines terminal (
+        TerminalLines terminal (
             [&unit] (const juce::String& line)
             {
                 if (line.isEmpty())
@@ -591,3 +594,5 @@ int runMonitor (const juce::ArgumentList& args)
 
     return InterruptCatcher::wasInterrupted() ? exitInterrupted : exitSuccess;
 }
+
+} // namespace keyloom

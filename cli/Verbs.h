@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace keyloom
+{
+
 // Exit statuses of keyloom-cli.
 enum ExitStatus
 {
@@ -22,3 +25,5 @@ int runMonitor (const juce::ArgumentList& args);
 
 // Prints the message and a hint on stderr and returns exitUsage.
 int usageError (const juce::String& message);
+
+} // namespace keyloom

@@ -1,20 +1,23 @@
 #include "AboutComponent.h"
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::Colour lightText { 0xffeeeeee };
+    const juce::Colour lightText { 0xffeeeeee };
 
-std::unique_ptr<juce::Label> makeLabel (const juce::String& text, float height, const juce::String& style, juce::Justification justification)
-{
-    auto label = std::make_unique<juce::Label> (juce::String(), text);
-    label->setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain).withTypefaceStyle (style));
-    label->setJustificationType (justification);
-    label->setEditable (false, false, false);
-    label->setColour (juce::Label::textColourId, lightText);
-    label->setColour (juce::TextEditor::textColourId, lightText);
-    label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
-    return label;
-}
+    std::unique_ptr<juce::Label> makeLabel (const juce::String& text, float height, const juce::String& style, juce::Justification justification)
+    {
+        auto label = std::make_unique<juce::Label> (juce::String(), text);
+        label->setFont (juce::Font (juce::Font::getDefaultSansSerifFontName(), height, juce::Font::plain).withTypefaceStyle (style));
+        label->setJustificationType (justification);
+        label->setEditable (false, false, false);
+        label->setColour (juce::Label::textColourId, lightText);
+        label->setColour (juce::TextEditor::textColourId, lightText);
+        label->setColour (juce::TextEditor::backgroundColourId, juce::Colour (0x00000000));
+        return label;
+    }
 } // namespace
 
 juce::String AboutComponent::versionText()
@@ -82,3 +85,5 @@ void AboutComponent::resized()
     linkButton->setBounds (393, getHeight() - 36, 94, 24);
     guideButton->setBounds (width / 2 - 60, 186, 120, 28);
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace keyloom
+{
+
 // The about box: the program's name, version and build, the maker's notice, a link to the
 // maker's web site and a button that opens the user guide, on a dark panel of 500 x 278.
 class AboutComponent : public juce::Component
@@ -39,3 +42,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AboutComponent)
 };
+
+} // namespace keyloom

@@ -1,12 +1,15 @@
 #include "ActivityOverlay.h"
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::Colour glowColour { 0xffffb020 };
-const juce::Colour learnColour { 0xffc0392b };
-const juce::Colour hintBackground { 0xe8ffffff };
+    const juce::Colour glowColour { 0xffffb020 };
+    const juce::Colour learnColour { 0xffc0392b };
+    const juce::Colour hintBackground { 0xe8ffffff };
 
-constexpr int timerMs = 30;
+    constexpr int timerMs = 30;
 } // namespace
 
 ActivityOverlay::ActivityOverlay()
@@ -99,3 +102,5 @@ void ActivityOverlay::paint (juce::Graphics& g)
     g.setFont (juce::Font (14.0f));
     g.drawText (hint, area.reduced (8, 0), juce::Justification::centredLeft, true);
 }
+
+} // namespace keyloom

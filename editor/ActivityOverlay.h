@@ -4,6 +4,9 @@
 
 #include <map>
 
+namespace keyloom
+{
+
 // Drawn over the whole main view, letting every click through: the short glow of controls the
 // unit has just used, as its own LEDs would light, and while learn is on the learn sign with its
 // hint line.
@@ -38,3 +41,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ActivityOverlay)
 };
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // One of the main view's command buttons (Connect, Send Data, Load File, Save File, Firmware
 // Upgrade); the type tells them apart from the surface's buttons.
 class CommandButton : public juce::TextButton
@@ -9,3 +12,5 @@ class CommandButton : public juce::TextButton
 public:
     using juce::TextButton::TextButton;
 };
+
+} // namespace keyloom

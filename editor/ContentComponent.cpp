@@ -6,38 +6,41 @@
 #include "MapTree.h"
 #include "SurfaceGeometry.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr juce::uint32 viewColour = 0xffeeeeee;
-constexpr juce::uint32 panelColour = 0xffc8c8c8;
-constexpr juce::uint32 panelOutline = 0xffbbbbbb;
-constexpr juce::uint32 hintColour = 0xdfffffff;
+    constexpr juce::uint32 viewColour = 0xffeeeeee;
+    constexpr juce::uint32 panelColour = 0xffc8c8c8;
+    constexpr juce::uint32 panelOutline = 0xffbbbbbb;
+    constexpr juce::uint32 hintColour = 0xdfffffff;
 
-const juce::Rectangle<int> backgroundArea { 0, 0, 1000, 600 };
+    const juce::Rectangle<int> backgroundArea { 0, 0, 1000, 600 };
 
-constexpr int masterWidth = 1000;
-const int extenderWidth = SurfaceGeometry::mixerArea.getWidth(); // the extender shows only the strips
-constexpr int viewHeight = 576;
+    constexpr int masterWidth = 1000;
+    const int extenderWidth = SurfaceGeometry::mixerArea.getWidth(); // the extender shows only the strips
+    constexpr int viewHeight = 576;
 
-// Ctrl+Z undoes a step of the history; Ctrl+Shift+Z and Ctrl+Y redo one.
-const juce::KeyPress undoKey { 'z', juce::ModifierKeys::ctrlModifier, 0 };
-const juce::KeyPress redoKeys[] { { 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 },
-                                  { 'y', juce::ModifierKeys::ctrlModifier, 0 } };
+    // Ctrl+Z undoes a step of the history; Ctrl+Shift+Z and Ctrl+Y redo one.
+    const juce::KeyPress undoKey { 'z', juce::ModifierKeys::ctrlModifier, 0 };
+    const juce::KeyPress redoKeys[] { { 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 },
+                                      { 'y', juce::ModifierKeys::ctrlModifier, 0 } };
 
-void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce::String& text)
-{
-    juce::Rectangle<float> box (at.x, at.y - 10.0f, width, 20.0f);
-    g.setColour (juce::Colour (hintColour));
-    g.fillRoundedRectangle (box, 5.0f);
-    g.setColour (juce::Colours::black);
-    g.drawText (text, box.toNearestIntEdges().withWidth ((int) width), juce::Justification::centred, true);
-}
+    void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce::String& text)
+    {
+        juce::Rectangle<float> box (at.x, at.y - 10.0f, width, 20.0f);
+        g.setColour (juce::Colour (hintColour));
+        g.fillRoundedRectangle (box, 5.0f);
+        g.setColour (juce::Colours::black);
+        g.drawText (text, box.toNearestIntEdges().withWidth ((int) width), juce::Justification::centred, true);
+    }
 } // namespace
 
 const juce::Rectangle<int> ContentComponent::logoArea = SurfaceGeometry::logoArea;
 const juce::Rectangle<int> ContentComponent::namePlateArea = SurfaceGeometry::plateArea;
 
-ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, keyloom::MidiPorts& ports)
+ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
     : model (modelToEdit)
     , state (modelToEdit.getEditorState())
     , tooltipWindow (nullptr, 0)
@@ -48,7 +51,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, keyloom::MidiPorts& 
     , connection (modelToEdit, gate, *this, ports)
 {
     openUpgradeWizard = [this] (int product)
-    { corvane::runWizardDialogModal (product, this, true, true); };
+    { runWizardDialogModal (product, this, true, true); };
 
     state.namePlateHovered = false;
 
@@ -360,3 +363,5 @@ void ContentComponent::resized()
     surface.getControlSection().setBounds (juce::Rectangle<int> (450, getHeight()).withPosition (SurfaceGeometry::controlSectionOrigin));
     overlay.setBounds (getLocalBounds());
 }
+
+} // namespace keyloom

@@ -14,6 +14,9 @@
 #include <functional>
 #include <optional>
 
+namespace keyloom
+{
+
 // The main window's content: the surface picture of clickable controls, the pickers and the
 // message editor under it, and the command buttons, laid out and wired to the parts that do the
 // work. Every change goes through the model's setters (by way of the selected MappableButton);
@@ -22,7 +25,7 @@ class ContentComponent : public juce::Component, public juce::Button::Listener, 
 {
 public:
     // Works with the units on the given ports.
-    explicit ContentComponent (OrbiqPlus& model, keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance());
+    explicit ContentComponent (OrbiqPlus& model, MidiPorts& ports = MidiPorts::getInstance());
     ~ContentComponent() override;
 
     // Brings the model's bound values in line with the current mode (changing the model as a mode
@@ -139,3 +142,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ContentComponent)
 };
+
+} // namespace keyloom

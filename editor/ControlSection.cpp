@@ -4,25 +4,28 @@
 #include "SurfaceGeometry.h"
 #include "SurfaceLook.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// The section's children in the order they are added, numbered 1..38; where each sits is the
-// surface geometry's. A row with a text is a label; a row with a control id is a button, whose
-// caption goes to the label numbered in captionLabel (0: on the button itself).
-struct ChildRow
-{
-    int number;
-    const char* text;
-    juce::uint32 background;
-    int controlId;
-    int captionLabel;
-    const char* componentName;
-};
+    // The section's children in the order they are added, numbered 1..38; where each sits is the
+    // surface geometry's. A row with a text is a label; a row with a control id is a button, whose
+    // caption goes to the label numbered in captionLabel (0: on the button itself).
+    struct ChildRow
+    {
+        int number;
+        const char* text;
+        juce::uint32 background;
+        int controlId;
+        int captionLabel;
+        const char* componentName;
+    };
 
-constexpr juce::uint32 clear = 0x00000000;
-constexpr juce::uint32 tinted = 0x0affffff;
+    constexpr juce::uint32 clear = 0x00000000;
+    constexpr juce::uint32 tinted = 0x0affffff;
 
-// clang-format off
+    // clang-format off
 constexpr ChildRow childRows[] = {
     {  1, "(M)",    clear,   0,  0, "" },
     {  2, "Vol.M",  tinted,  0,  0, "" },
@@ -63,39 +66,39 @@ constexpr ChildRow childRows[] = {
     { 37, "Loop",   tinted,  0,  0, "" },
     { 38, nullptr,  0,      85,  2, "new button" },
 };
-// clang-format on
+    // clang-format on
 
-constexpr int childCount = (int) std::size (childRows);
-static_assert (childCount == SurfaceGeometry::sectionChildCount);
-constexpr int lockButton = 12;
-constexpr int jogPairButtons[2] = { 23, 24 };
-constexpr int layerButtonNumbers[2] = { 26, 27 };
+    constexpr int childCount = (int) std::size (childRows);
+    static_assert (childCount == SurfaceGeometry::sectionChildCount);
+    constexpr int lockButton = 12;
+    constexpr int jogPairButtons[2] = { 23, 24 };
+    constexpr int layerButtonNumbers[2] = { 26, 27 };
 
-// How each bound button looks, by control id.
-struct ButtonLook
-{
-    int firstId, lastId;
-    juce::Colour face;
-    SurfaceLook::OwnCaption caption;
-};
+    // How each bound button looks, by control id.
+    struct ButtonLook
+    {
+        int firstId, lastId;
+        juce::Colour face;
+        SurfaceLook::OwnCaption caption;
+    };
 
-const ButtonLook buttonLooks[] = {
-    { 49, 49, SurfaceLook::plainButton, SurfaceLook::OwnCaption::hidden },
-    { 50, 64, SurfaceLook::plainButton, SurfaceLook::OwnCaption::light },
-    { 73, 74, SurfaceLook::jogButton, SurfaceLook::OwnCaption::light },
-    { 75, 76, SurfaceLook::jogButton, SurfaceLook::OwnCaption::hidden },
-    { 85, 85, SurfaceLook::transparent, SurfaceLook::OwnCaption::lookAndFeel },
-    { 86, 89, SurfaceLook::jogButton, SurfaceLook::OwnCaption::light },
-};
+    const ButtonLook buttonLooks[] = {
+        { 49, 49, SurfaceLook::plainButton, SurfaceLook::OwnCaption::hidden },
+        { 50, 64, SurfaceLook::plainButton, SurfaceLook::OwnCaption::light },
+        { 73, 74, SurfaceLook::jogButton, SurfaceLook::OwnCaption::light },
+        { 75, 76, SurfaceLook::jogButton, SurfaceLook::OwnCaption::hidden },
+        { 85, 85, SurfaceLook::transparent, SurfaceLook::OwnCaption::lookAndFeel },
+        { 86, 89, SurfaceLook::jogButton, SurfaceLook::OwnCaption::light },
+    };
 
-void paintBound (MappableButton& button, int id)
-{
-    for (const auto& look : buttonLooks)
-        if (id >= look.firstId && id <= look.lastId)
-            SurfaceLook::paintButton (button, look.face, look.caption);
-}
+    void paintBound (MappableButton& button, int id)
+    {
+        for (const auto& look : buttonLooks)
+            if (id >= look.firstId && id <= look.lastId)
+                SurfaceLook::paintButton (button, look.face, look.caption);
+    }
 
-juce::Rectangle<int> boundsOf (const ChildRow& row) { return SurfaceGeometry::sectionPlace (row.number).bounds; }
+    juce::Rectangle<int> boundsOf (const ChildRow& row) { return SurfaceGeometry::sectionPlace (row.number).bounds; }
 } // namespace
 
 ControlSection::ControlSection (OrbiqPlus& modelToShow)
@@ -203,3 +206,5 @@ void ControlSection::resized()
             buttonNumbered (row.number)->setBounds (boundsOf (row));
     }
 }
+
+} // namespace keyloom

@@ -6,6 +6,9 @@
 #include <memory>
 #include <vector>
 
+namespace keyloom
+{
+
 // The master unit's own controls: the master fader and its buttons, transport and navigation
 // buttons, the jog wheel and its two layer buttons. Clicks go to the main view, which listens to
 // every button; this section only lays out and binds.
@@ -45,3 +48,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ControlSection)
 };
+
+} // namespace keyloom

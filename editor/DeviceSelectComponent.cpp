@@ -4,6 +4,9 @@
 
 #include "OrbiqPortName.h"
 
+namespace keyloom
+{
+
 DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNames, bool showAll)
     : outputs (outputNames)
 {
@@ -33,7 +36,7 @@ DeviceSelectComponent::~DeviceSelectComponent()
     connectButton.removeListener (this);
 }
 
-bool DeviceSelectComponent::isOrbiqPortName (const juce::String& name) { return ::isOrbiqPortName (name); }
+bool DeviceSelectComponent::isOrbiqPortName (const juce::String& name) { return keyloom::isOrbiqPortName (name); }
 
 juce::StringArray DeviceSelectComponent::candidatePorts (const juce::StringArray& outputNames) { return offeredPorts (outputNames, false); }
 
@@ -61,7 +64,7 @@ void DeviceSelectComponent::listPorts()
 
 void DeviceSelectComponent::resized()
 {
-    keyloom::layOutChooser (getLocalBounds(), portBox, connectButton, cancelButton);
+    layOutChooser (getLocalBounds(), portBox, connectButton, cancelButton);
     showAllButton.setBounds (portBox.getBounds().translated (0, portBox.getHeight() + 8));
 }
 
@@ -86,3 +89,5 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
 }
 
 void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*) { chosenName = portBox.getText(); }
+
+} // namespace keyloom

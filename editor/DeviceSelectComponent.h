@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // The content of the "Select your device" dialog: the MIDI output ports whose names identify an
 // Orbiq controller, or on request every port (on Windows a unit can appear under a generic name),
 // and Connect / Cancel. Connect ends the enclosing dialog's modal state with 1, but only for a
@@ -46,3 +49,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
 };
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <memory>
 
+namespace keyloom
+{
+
 EditorPrompts EditorPrompts::windows()
 {
     EditorPrompts prompts;
@@ -43,3 +46,5 @@ EditorPrompts EditorPrompts::windows()
 
     return prompts;
 }
+
+} // namespace keyloom

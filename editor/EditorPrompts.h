@@ -4,6 +4,9 @@
 
 #include <functional>
 
+namespace keyloom
+{
+
 // Every box and file chooser the editor opens, in one place. Each returns at once and answers
 // later, on the message thread, through its callback. The defaults are JUCE's asynchronous
 // windows; tests put scripted answers in their place.
@@ -22,3 +25,5 @@ struct EditorPrompts
 
     static EditorPrompts windows();
 };
+
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "MapComboBox.h"
 
+namespace keyloom
+{
+
 void MapComboBox::clearItems()
 {
     clear (juce::dontSendNotification);
@@ -20,3 +23,5 @@ void MapComboBox::selectIndex (int index)
     else
         setSelectedId (0, juce::dontSendNotification);
 }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // A combo box that keeps one number per item, filled together with its items.
 class MapComboBox : public juce::ComboBox
 {
@@ -24,3 +27,5 @@ public:
 private:
     juce::Array<int> values;
 };
+
+} // namespace keyloom

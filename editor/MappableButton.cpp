@@ -6,27 +6,30 @@
 #include "NameLists.h"
 #include "SentHuiFunction.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr juce::uint32 defaultOnColour = 0xff87cefa;
+    constexpr juce::uint32 defaultOnColour = 0xff87cefa;
 
-// Where no Hui pair matches, the caption and the function picker fall back to these positions.
-int unmatchedHuiPosition (ControlKind kind)
-{
-    switch (kind)
+    // Where no Hui pair matches, the caption and the function picker fall back to these positions.
+    int unmatchedHuiPosition (ControlKind kind)
     {
-        case ControlKind::JogWheel:
-            return 1;
-        case ControlKind::Fader:
-        case ControlKind::MasterFader:
-            return 17;
-        case ControlKind::Button:
-        case ControlKind::Knob:
-            break;
-    }
+        switch (kind)
+        {
+            case ControlKind::JogWheel:
+                return 1;
+            case ControlKind::Fader:
+            case ControlKind::MasterFader:
+                return 17;
+            case ControlKind::Button:
+            case ControlKind::Knob:
+                break;
+        }
 
-    return 0;
-}
+        return 0;
+    }
 } // namespace
 
 int huiPositionOf (ControlKind kind, int value1, int value2)
@@ -128,3 +131,5 @@ juce::Result MappableButton::setChannel (int channel) { return refreshedAfter (m
 juce::Result MappableButton::setValue1 (int byte) { return refreshedAfter (model.setValue1 (control, byte)); }
 juce::Result MappableButton::setValue2 (int byte) { return refreshedAfter (model.setValue2 (control, byte)); }
 juce::Result MappableButton::setVelo (int data2) { return model.setVelo (control, data2); }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // The position of a Hui message in the vocabulary of a kind (for knobs only the second byte
 // counts); where none matches, the position the editor falls back to: 0 for buttons and knobs, 1
 // for the jog wheel, 17 for the faders.
@@ -62,3 +65,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappableButton)
 };
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <utility>
 
+namespace keyloom
+{
+
 MappingDocument::MappingDocument (OrbiqPlus& modelToKeep, PromptGate& promptGate)
     : model (modelToKeep)
     , gate (promptGate)
@@ -128,3 +131,5 @@ void MappingDocument::whenEditsAreKept (const juce::String& title, const juce::S
                       then();
               });
 }
+
+} // namespace keyloom

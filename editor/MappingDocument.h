@@ -5,6 +5,9 @@
 
 #include <functional>
 
+namespace keyloom
+{
+
 // The mapping as a document the user keeps: Save File and Load File, the question about edits
 // that were neither saved nor sent before they would be lost, and files handed over by a later
 // start, which wait until no prompt is open.
@@ -48,3 +51,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (MappingDocument)
 };
+
+} // namespace keyloom

@@ -6,93 +6,96 @@
 
 #include <vector>
 
+namespace keyloom
+{
+
 namespace
 {
-// The Mcp message types the type box offers, by item; "4) null" only for the touch buttons and
-// the master touch.
-constexpr int typeNibbles[] = { 9, 0xB, 0xE, 0 };
-const char* const typeNames[] = { "1) Note", "2) CC", "3) Pitch Bend", "4) null" };
+    // The Mcp message types the type box offers, by item; "4) null" only for the touch buttons and
+    // the master touch.
+    constexpr int typeNibbles[] = { 9, 0xB, 0xE, 0 };
+    const char* const typeNames[] = { "1) Note", "2) CC", "3) Pitch Bend", "4) null" };
 
-constexpr const char* unnamedFunction = "(none)";
+    constexpr const char* unnamedFunction = "(none)";
 
-bool offersNullType (int id) { return (id >= 41 && id <= 48) || id == 53; }
+    bool offersNullType (int id) { return (id >= 41 && id <= 48) || id == 53; }
 
-// The bytes the Hui value boxes offer for a kind, by item.
-std::vector<int> value1Bytes (ControlKind kind)
-{
-    switch (kind)
+    // The bytes the Hui value boxes offer for a kind, by item.
+    std::vector<int> value1Bytes (ControlKind kind)
     {
-        case ControlKind::Button:
+        switch (kind)
         {
-            std::vector<int> zones;
+            case ControlKind::Button:
+            {
+                std::vector<int> zones;
 
-            for (int zone = 0; zone < 30; ++zone)
-                zones.push_back (zone);
+                for (int zone = 0; zone < 30; ++zone)
+                    zones.push_back (zone);
 
-            return zones;
+                return zones;
+            }
+            case ControlKind::Knob:
+                return { 0x40 };
+            case ControlKind::JogWheel:
+                return { 0x0D };
+            case ControlKind::Fader:
+            case ControlKind::MasterFader:
+                break;
         }
-        case ControlKind::Knob:
-            return { 0x40 };
-        case ControlKind::JogWheel:
-            return { 0x0D };
-        case ControlKind::Fader:
-        case ControlKind::MasterFader:
-            break;
+
+        return { 0x20, 0x40 };
     }
 
-    return { 0x20, 0x40 };
-}
-
-std::vector<int> value2Bytes (ControlKind kind)
-{
-    switch (kind)
+    std::vector<int> value2Bytes (ControlKind kind)
     {
-        case ControlKind::Button:
-            return { 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47 };
-        case ControlKind::Knob:
-            return { 0, 1, 2, 3, 4, 5, 6, 7 };
-        case ControlKind::JogWheel:
-            return { 0x00, 0x40 };
-        case ControlKind::Fader:
-        case ControlKind::MasterFader:
-            break;
+        switch (kind)
+        {
+            case ControlKind::Button:
+                return { 0x40, 0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47 };
+            case ControlKind::Knob:
+                return { 0, 1, 2, 3, 4, 5, 6, 7 };
+            case ControlKind::JogWheel:
+                return { 0x00, 0x40 };
+            case ControlKind::Fader:
+            case ControlKind::MasterFader:
+                break;
+        }
+
+        return { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
     }
 
-    return { 0, 1, 2, 3, 4, 5, 6, 7, 8 };
-}
+    int indexOf (const std::vector<int>& bytes, int byte)
+    {
+        auto found = std::find (bytes.begin(), bytes.end(), byte);
+        return found != bytes.end() ? (int) (found - bytes.begin()) : -1;
+    }
 
-int indexOf (const std::vector<int>& bytes, int byte)
-{
-    auto found = std::find (bytes.begin(), bytes.end(), byte);
-    return found != bytes.end() ? (int) (found - bytes.begin()) : -1;
-}
+    int byteAt (const std::vector<int>& bytes, int index)
+    {
+        return bytes[(size_t) juce::jlimit (0, (int) bytes.size() - 1, index)];
+    }
 
-int byteAt (const std::vector<int>& bytes, int index)
-{
-    return bytes[(size_t) juce::jlimit (0, (int) bytes.size() - 1, index)];
-}
+    void fillHuiBytes (MapComboBox& box, const std::vector<int>& bytes, const char* format)
+    {
+        for (size_t i = 0; i < bytes.size(); ++i)
+            box.addItemWithValue (juce::String::formatted (format, (int) i, bytes[i]), bytes[i]);
+    }
 
-void fillHuiBytes (MapComboBox& box, const std::vector<int>& bytes, const char* format)
-{
-    for (size_t i = 0; i < bytes.size(); ++i)
-        box.addItemWithValue (juce::String::formatted (format, (int) i, bytes[i]), bytes[i]);
-}
+    int selectedPosition (const juce::ComboBox& box) { return box.getSelectedId() - 1; }
 
-int selectedPosition (const juce::ComboBox& box) { return box.getSelectedId() - 1; }
+    // In UserHui "value" is the position of the control's two bytes in its kind's vocabulary.
+    void storeHuiFunction (MappableButton& control)
+    {
+        control.setValue (huiPositionOf (control.getKind(), control.getValue1(), control.getValue2()));
+    }
 
-// In UserHui "value" is the position of the control's two bytes in its kind's vocabulary.
-void storeHuiFunction (MappableButton& control)
-{
-    control.setValue (huiPositionOf (control.getKind(), control.getValue1(), control.getValue2()));
-}
-
-void showLabel (juce::Component& parent, juce::Label& label, const juce::String& text)
-{
-    label.setText (text, juce::dontSendNotification);
-    label.setColour (juce::Label::textColourId, juce::Colours::black);
-    label.setJustificationType (juce::Justification::centred);
-    parent.addAndMakeVisible (label);
-}
+    void showLabel (juce::Component& parent, juce::Label& label, const juce::String& text)
+    {
+        label.setText (text, juce::dontSendNotification);
+        label.setColour (juce::Label::textColourId, juce::Colours::black);
+        label.setJustificationType (juce::Justification::centred);
+        parent.addAndMakeVisible (label);
+    }
 } // namespace
 
 MessageBoxPanel::MessageBoxPanel (OrbiqPlus& modelToEdit, const SurfaceSelection& surfaceShown)
@@ -401,3 +404,5 @@ void MessageBoxPanel::editRotation (MappableButton& control)
     if (auto* partner = surface.jogPartner (control))
         partner->setVelo (rotation);
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 #include "ModePickers.h"
 #include "SurfaceSelection.h"
 
+namespace keyloom
+{
+
 // The labelled boxes under the surface: the mode and protocol pickers, and the message editor,
 // whose four boxes show what the selected control sends (its type, channel, message and the
 // knobs' rotation; in the Hui modes its two bytes and function) and write a pick through the
@@ -71,3 +74,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MessageBoxPanel)
 };
+
+} // namespace keyloom

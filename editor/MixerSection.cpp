@@ -3,27 +3,30 @@
 #include "MapTree.h"
 #include "SurfaceLook.h"
 
+namespace keyloom
+{
+
 namespace
 {
-using Row = MixerSection::Row;
+    using Row = MixerSection::Row;
 
-constexpr juce::uint32 clear = 0x00000000;
-constexpr juce::uint32 tinted = 0x0affffff;
+    constexpr juce::uint32 clear = 0x00000000;
+    constexpr juce::uint32 tinted = 0x0affffff;
 
-// One row of a strip; where it sits is the surface geometry's. Label rows have a text (with %d
-// for the strip number where it carries one); button rows have the id of strip 1 (strip s has
-// firstId + s - 1), a kind and the row of their caption label.
-struct RowLayout
-{
-    Row row;
-    const char* text;
-    juce::uint32 background;
-    int firstId;
-    ControlKind kind;
-    Row captionRow;
-};
+    // One row of a strip; where it sits is the surface geometry's. Label rows have a text (with %d
+    // for the strip number where it carries one); button rows have the id of strip 1 (strip s has
+    // firstId + s - 1), a kind and the row of their caption label.
+    struct RowLayout
+    {
+        Row row;
+        const char* text;
+        juce::uint32 background;
+        int firstId;
+        ControlKind kind;
+        Row captionRow;
+    };
 
-// clang-format off
+    // clang-format off
 constexpr RowLayout rowLayouts[] = {
     { Row::knobCaption,     "Pan. 1",    clear,  0,  ControlKind::Button, Row::knobCaption },
     { Row::knob,            nullptr,     clear,  65, ControlKind::Knob,   Row::knobCaption },
@@ -43,26 +46,26 @@ constexpr RowLayout rowLayouts[] = {
     { Row::touchCaption,    "tagTou%d",  tinted, 0,  ControlKind::Button, Row::touchCaption },
     { Row::recCaption,      "tagRec%d",  tinted, 0,  ControlKind::Button, Row::recCaption },
 };
-// clang-format on
+    // clang-format on
 
-static_assert (std::size (rowLayouts) == MixerSection::rowCount);
+    static_assert (std::size (rowLayouts) == MixerSection::rowCount);
 
-const RowLayout& layoutOf (Row row) { return rowLayouts[(size_t) row]; }
+    const RowLayout& layoutOf (Row row) { return rowLayouts[(size_t) row]; }
 
-juce::Rectangle<int> boundsOf (Row row, int strip) { return SurfaceGeometry::stripPlace (row, strip).bounds; }
+    juce::Rectangle<int> boundsOf (Row row, int strip) { return SurfaceGeometry::stripPlace (row, strip).bounds; }
 
-int idOf (Row row, int strip) { return layoutOf (row).firstId + strip - 1; }
+    int idOf (Row row, int strip) { return layoutOf (row).firstId + strip - 1; }
 
-juce::String componentNameOf (Row row, int strip)
-{
-    if (row == Row::knob)
-        return "pan" + juce::String (strip);
+    juce::String componentNameOf (Row row, int strip)
+    {
+        if (row == Row::knob)
+            return "pan" + juce::String (strip);
 
-    if (row == Row::touch && strip > 1)
-        return {};
+        if (row == Row::touch && strip > 1)
+            return {};
 
-    return "new button";
-}
+        return "new button";
+    }
 } // namespace
 
 std::vector<MixerSection::Place> MixerSection::labelOrder()
@@ -198,3 +201,5 @@ void MixerSection::resized()
         }
     }
 }
+
+} // namespace keyloom

@@ -7,6 +7,9 @@
 #include <memory>
 #include <vector>
 
+namespace keyloom
+{
+
 // The eight channel strips of the surface: knob and knob push, select, mute, solo, rec, fader and
 // touch, each a MappableButton whose caption shows in a label beside it. Clicks go to the main
 // view, which listens to every button; this section only lays out and binds.
@@ -52,3 +55,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MixerSection)
 };
+
+} // namespace keyloom

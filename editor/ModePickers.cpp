@@ -1,10 +1,13 @@
 #include "ModePickers.h"
 
+namespace keyloom
+{
+
 namespace
 {
-juce::String numbered (int number, const juce::String& text) { return juce::String (number) + ") " + text; }
+    juce::String numbered (int number, const juce::String& text) { return juce::String (number) + ") " + text; }
 
-constexpr int userItemIndex = 3;
+    constexpr int userItemIndex = 3;
 } // namespace
 
 CtPtclComboBox::CtPtclComboBox (const OrbiqPlus& model)
@@ -41,3 +44,5 @@ ControlMode CtModeComboBox::selectedMode() const
 
     return model.getEditorState().lastUserProtocol == ControlProtocol::Hui ? ControlMode::UserHui : ControlMode::UserMcp;
 }
+
+} // namespace keyloom

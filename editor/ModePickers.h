@@ -4,6 +4,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // The protocol picker of the user-defined mode: "1) MCP", "2) HUI".
 class CtPtclComboBox : public juce::ComboBox
 {
@@ -28,3 +31,5 @@ public:
 private:
     const OrbiqPlus& model;
 };
+
+} // namespace keyloom

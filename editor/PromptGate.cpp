@@ -1,5 +1,8 @@
 #include "PromptGate.h"
 
+namespace keyloom
+{
+
 PromptGate::PromptGate (juce::Component& viewToGuard, const EditorPrompts& promptsToOpen)
     : view (viewToGuard)
     , prompts (promptsToOpen)
@@ -72,3 +75,5 @@ void PromptGate::takeFocusBack()
                                          gate->view.getTopLevelComponent()->toFront (true);
                                          gate->view.grabKeyboardFocus(); });
 }
+
+} // namespace keyloom

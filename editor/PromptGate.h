@@ -2,6 +2,9 @@
 
 #include "EditorPrompts.h"
 
+namespace keyloom
+{
+
 // The boxes and file choosers as the view opens them. While one is open, or another modal window,
 // or something else that holds the view (a transfer going out), the view takes no edits; once
 // the last closes, the window comes to the front with the keyboard focus on the view.
@@ -35,3 +38,5 @@ private:
     JUCE_DECLARE_WEAK_REFERENCEABLE (PromptGate)
     JUCE_DECLARE_NON_COPYABLE (PromptGate)
 };
+
+} // namespace keyloom

@@ -3,29 +3,32 @@
 #include "Artwork.h"
 #include "KeyloomArt.h"
 
+namespace keyloom
+{
+
 namespace
 {
-struct Compiled
-{
-    const void* data;
-    int size;
-};
-
-// Scales closer than this to 1 show the compiled pictures: a desktop's scale arrives with rounding
-// errors of a float.
-bool isPlainScale (float scale) { return std::abs (scale - 1.0f) < 0.01f; }
-
-template <typename Picture, typename Draw>
-const juce::Image& pictureFor (Picture& picture, float scale, Compiled compiled, Draw draw)
-{
-    if (! picture.image.isValid() || std::abs (picture.scale - scale) >= 0.01f)
+    struct Compiled
     {
-        picture.image = isPlainScale (scale) ? juce::ImageCache::getFromMemory (compiled.data, compiled.size) : draw (scale);
-        picture.scale = scale;
-    }
+        const void* data;
+        int size;
+    };
 
-    return picture.image;
-}
+    // Scales closer than this to 1 show the compiled pictures: a desktop's scale arrives with rounding
+    // errors of a float.
+    bool isPlainScale (float scale) { return std::abs (scale - 1.0f) < 0.01f; }
+
+    template <typename Picture, typename Draw>
+    const juce::Image& pictureFor (Picture& picture, float scale, Compiled compiled, Draw draw)
+    {
+        if (! picture.image.isValid() || std::abs (picture.scale - scale) >= 0.01f)
+        {
+            picture.image = isPlainScale (scale) ? juce::ImageCache::getFromMemory (compiled.data, compiled.size) : draw (scale);
+            picture.scale = scale;
+        }
+
+        return picture.image;
+    }
 } // namespace
 
 // The logo is drawn at half its size.
@@ -54,3 +57,5 @@ const juce::Image& SurfacePictures::background (bool extender, float scale)
 }
 
 juce::Image SurfacePictures::windowIcon() { return juce::ImageCache::getFromMemory (KeyloomArt::icon64_png, KeyloomArt::icon64_pngSize); }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+namespace keyloom
+{
+
 // The pictures of the surface for the scale they are shown at: physical pixels per pixel of the
 // main view, the desktop's scale times the zoom. At scale 1 they are the PNGs compiled into the
 // program, each decoded the first time it is shown, so the extender's pictures cost nothing until
@@ -28,3 +31,5 @@ private:
     Picture namePlates[2];
     Picture backgrounds[2];
 };
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+namespace keyloom
+{
+
 SurfaceSelection::SurfaceSelection (OrbiqPlus& model)
     : state (model.getEditorState())
     , mixerSection (model)
@@ -113,3 +116,5 @@ MappableButton* SurfaceSelection::jogPartner (const MappableButton& control) con
 
     return controlSection.jogPair[(size_t) (1 - state.jogDirection)];
 }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 
 #include <vector>
 
+namespace keyloom
+{
+
 // The surface's two sections as one picture of controls: which control is selected, the jog
 // wheel's layer and direction (kept in the model's editor state), and which button pictures a
 // control id. The selected control is the button whose toggle state is on; only this class sets
@@ -56,3 +59,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (SurfaceSelection)
 };
+
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "UnitActivity.h"
 
+namespace keyloom
+{
+
 UnitActivity::UnitActivity (SurfaceSelection& surfaceShown, ActivityOverlay& overlayToDraw, std::function<void (MappableButton&)> selectControl)
     : surface (surfaceShown)
     , overlay (overlayToDraw)
@@ -70,3 +73,5 @@ void UnitActivity::setLearning (bool on)
     overlay.setHint ("Press or turn a control on the unit to select it. L or Escape ends learn.");
     overlay.showLearn (on);
 }
+
+} // namespace keyloom

@@ -6,6 +6,9 @@
 
 #include <functional>
 
+namespace keyloom
+{
+
 // What the unit's messages do to the view: the pictures of the controls that sent them glow, and
 // while learn is on, the last message selects the control that sends it, as a click would, with
 // a hint that says which control that is.
@@ -37,3 +40,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (UnitActivity)
 };
+
+} // namespace keyloom

@@ -7,13 +7,16 @@
 
 #include <utility>
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::String chooserTitle = "Select your device";
-const juce::String noUnitFound = "No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports.";
+    const juce::String chooserTitle = "Select your device";
+    const juce::String noUnitFound = "No Orbiq unit found. Check the USB cable, and close other programs that use its MIDI ports.";
 } // namespace
 
-UnitConnection::UnitConnection (OrbiqPlus& modelToSend, PromptGate& promptGate, juce::Component& viewToCentreOn, keyloom::MidiPorts& portsToUse)
+UnitConnection::UnitConnection (OrbiqPlus& modelToSend, PromptGate& promptGate, juce::Component& viewToCentreOn, MidiPorts& portsToUse)
     : model (modelToSend)
     , gate (promptGate)
     , view (viewToCentreOn)
@@ -45,7 +48,7 @@ void UnitConnection::connect()
 void UnitConnection::choosePort (const juce::StringArray& outputs, bool showAll)
 {
     DeviceSelectComponent chooser (outputs, showAll);
-    const auto chosen = keyloom::runChooserDialog (chooser, chooserTitle, &view, true) > 0;
+    const auto chosen = runChooserDialog (chooser, chooserTitle, &view, true) > 0;
 
     if (chosen)
         model.setDeviceName (chooser.chosenPortName());
@@ -91,13 +94,13 @@ juce::Result UnitConnection::listenOrSayWhy()
 void UnitConnection::send()
 {
     const auto shown = model.getProductId();
-    const auto connected = corvane::detectProduct (model.getDeviceName());
+    const auto connected = detectProduct (model.getDeviceName());
 
-    if (connected != shown && (connected == corvane::vantorProduct || connected == corvane::surelProduct))
+    if (connected != shown && (connected == vantorProduct || connected == surelProduct))
     {
-        const auto shownName = corvane::productDisplayName (shown);
+        const auto shownName = productDisplayName (shown);
         gate.ask ("Send Mapping",
-                  "The connected unit is a " + corvane::productDisplayName (connected) + ", but the " + shownName
+                  "The connected unit is a " + productDisplayName (connected) + ", but the " + shownName
                       + " layout is shown. Send the " + shownName + " mapping anyway?",
                   { "Send", "Cancel" },
                   1,
@@ -120,7 +123,7 @@ void UnitConnection::sendShownMapping()
     const auto deviceName = model.getDeviceName();
     showSending (true);
 
-    deviceWorker.start ([this, plan, deviceName] (const keyloom::DeviceWorker::StopRequest& stopRequested)
+    deviceWorker.start ([this, plan, deviceName] (const DeviceWorker::StopRequest& stopRequested)
                         {
                             auto result = sendTransferPlan (plan, deviceName, ports, stopRequested);
                             deviceWorker.report ([this, result, deviceName]
@@ -173,3 +176,5 @@ void UnitConnection::mappingSent (const juce::Result& result, const juce::String
     else
         gate.tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
 }
+
+} // namespace keyloom

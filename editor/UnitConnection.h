@@ -5,12 +5,15 @@
 #include "PromptGate.h"
 #include "UnitFollower.h"
 
+namespace keyloom
+{
+
 // The unit the editor works with: choosing its port, listening to what it sends, and sending it
 // the shown mapping on the device worker, so that the window keeps painting meanwhile.
 class UnitConnection
 {
 public:
-    UnitConnection (OrbiqPlus& model, PromptGate& gate, juce::Component& view, keyloom::MidiPorts& ports);
+    UnitConnection (OrbiqPlus& model, PromptGate& gate, juce::Component& view, MidiPorts& ports);
 
     // Connect: the device chooser, then listening to the chosen unit. With no Orbiq unit to choose,
     // or a chosen unit that cannot be listened to, a box says so and what to do.
@@ -48,14 +51,16 @@ private:
     OrbiqPlus& model;
     PromptGate& gate;
     juce::Component& view;
-    keyloom::MidiPorts& ports;
+    MidiPorts& ports;
     UnitFollower unitFollower;
 
     bool sending = false;
     std::function<void()> whenSent;
 
     // Last, so that its thread has ended before anything a job's report could reach is destroyed.
-    keyloom::DeviceWorker deviceWorker;
+    DeviceWorker deviceWorker;
 
     JUCE_DECLARE_NON_COPYABLE (UnitConnection)
 };
+
+} // namespace keyloom

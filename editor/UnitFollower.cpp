@@ -1,6 +1,9 @@
 #include "UnitFollower.h"
 
-UnitFollower::UnitFollower (const OrbiqPlus& modelToFollow, keyloom::MidiPorts& ports)
+namespace keyloom
+{
+
+UnitFollower::UnitFollower (const OrbiqPlus& modelToFollow, MidiPorts& ports)
     : model (modelToFollow)
     , input ([this]
              { triggerAsyncUpdate(); },
@@ -46,3 +49,5 @@ void UnitFollower::handleAsyncUpdate()
     if (! heard.empty() && onHeard)
         onHeard (heard);
 }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 
 #include <functional>
 
+namespace keyloom
+{
+
 // Follows the unit the editor is connected to: takes its messages over from the input's thread
 // without blocking it and hands them on the message thread, each with the controls that send it
 // in the current mode. The input stays open while the editor runs; a port that disappears simply
@@ -18,7 +21,7 @@ public:
         std::vector<int> controls; // in id order
     };
 
-    explicit UnitFollower (const OrbiqPlus& model, keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance());
+    explicit UnitFollower (const OrbiqPlus& model, MidiPorts& ports = MidiPorts::getInstance());
     ~UnitFollower() override;
 
     // Called on the message thread with what arrived, oldest first.
@@ -43,10 +46,12 @@ private:
     void handleAsyncUpdate() override;
 
     const OrbiqPlus& model;
-    keyloom::UnitInput input;
+    UnitInput input;
     ControlMessageReader reader;
-    std::vector<keyloom::IncomingMessage> arrived;
+    std::vector<IncomingMessage> arrived;
     int handled = 0;
 
     JUCE_DECLARE_NON_COPYABLE (UnitFollower)
 };
+
+} // namespace keyloom

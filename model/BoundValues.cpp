@@ -1,15 +1,18 @@
 #include "BoundValues.h"
 
+namespace keyloom
+{
+
 namespace
 {
-void setValueOf (OrbiqPlus& model, int id, int value)
-{
-    auto control = model.getControl (id);
+    void setValueOf (OrbiqPlus& model, int id, int value)
+    {
+        auto control = model.getControl (id);
 
-    // A negative jog value means a jog layer outside 0..2, which has nothing to show.
-    if (control.isValid() && value >= 0)
-        model.setValue (control, value);
-}
+        // A negative jog value means a jog layer outside 0..2, which has nothing to show.
+        if (control.isValid() && value >= 0)
+            model.setValue (control, value);
+    }
 } // namespace
 
 void applyBoundValues (OrbiqPlus& model)
@@ -32,3 +35,5 @@ void applyBoundValues (OrbiqPlus& model)
         for (int direction = 0; direction < 2; ++direction)
             setValueOf (model, jogIdAt (0, direction), model.jogValue (0, direction));
 }
+
+} // namespace keyloom

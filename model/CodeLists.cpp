@@ -3,125 +3,128 @@
 #include "HuiVocabulary.h"
 #include "NameLists.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr int proToolsJogCodes[] = { 87, 89, 90, 86 };
-constexpr int proToolsFaderCodes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16 };
-constexpr int proToolsMasterCodes[] = { 8, 17 };
+    constexpr int proToolsJogCodes[] = { 87, 89, 90, 86 };
+    constexpr int proToolsFaderCodes[] = { 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 11, 12, 13, 14, 15, 16 };
+    constexpr int proToolsMasterCodes[] = { 8, 17 };
 
-constexpr int firstPtDefaultIndex = 40;
-// clang-format off
+    constexpr int firstPtDefaultIndex = 40;
+    // clang-format off
 constexpr int ptDefaults[] = {
     59, 60, 61, 62, 63, 64, 65, 66, // 40..47
     18, 111, 109, 74, 18, 102, 104, 103, // 48..55
     105, 92, 93, 95, 94, 96, 97, 91, // 56..63
 };
-// clang-format on
+    // clang-format on
 
-constexpr int mcpMasterCodes[] = { 0, 60 };
+    constexpr int mcpMasterCodes[] = { 0, 60 };
 
-// Position of a status nibble in (9, 0xB, 0xE, 0); 0 when it is none of them.
-constexpr int messageNibbles[] = { 9, 0xB, 0xE, 0 };
+    // Position of a status nibble in (9, 0xB, 0xE, 0); 0 when it is none of them.
+    constexpr int messageNibbles[] = { 9, 0xB, 0xE, 0 };
 
-constexpr int proToolsButtonCount = 101;
-constexpr int mcpListLength = 128;
+    constexpr int proToolsButtonCount = 101;
+    constexpr int mcpListLength = 128;
 
-template <size_t N>
-int valueAt (const int (&values)[N], int index)
-{
-    return index >= 0 && index < (int) N ? values[index] : 0;
-}
-
-bool isInList (ControlMode mode, ControlKind kind, int index, int jogLayer)
-{
-    return index >= 0 && index < codeCount (mode, kind, jogLayer);
-}
-
-int nibblePosition (int typeNibble)
-{
-    for (int t = 0; t < (int) std::size (messageNibbles); ++t)
-        if (messageNibbles[t] == typeNibble)
-            return t;
-
-    return 0;
-}
-
-int mcpCodeCount (ControlKind kind, int jogLayer)
-{
-    switch (kind)
+    template <size_t N>
+    int valueAt (const int (&values)[N], int index)
     {
-        case ControlKind::Button:
-            return mcpListLength;
-        case ControlKind::Knob:
-            return 8;
-        case ControlKind::JogWheel:
-            return jogLayer == 0 ? 1 : mcpListLength;
-        case ControlKind::Fader:
-            return 16;
-        case ControlKind::MasterFader:
-            return 2;
+        return index >= 0 && index < (int) N ? values[index] : 0;
     }
 
-    return 0;
-}
-
-int proToolsCodeCount (ControlKind kind, int jogLayer)
-{
-    switch (kind)
+    bool isInList (ControlMode mode, ControlKind kind, int index, int jogLayer)
     {
-        case ControlKind::Button:
-            return proToolsButtonCount;
-        case ControlKind::Knob:
-            return 8;
-        case ControlKind::JogWheel:
-            return jogLayer == 0 ? 1 : (int) std::size (proToolsJogCodes);
-        case ControlKind::Fader:
-            return (int) std::size (proToolsFaderCodes);
-        case ControlKind::MasterFader:
-            return (int) std::size (proToolsMasterCodes);
+        return index >= 0 && index < codeCount (mode, kind, jogLayer);
     }
 
-    return 0;
-}
-
-// Only called with an index inside the list.
-int mcpCodeAt (ControlKind kind, int index, int jogLayer)
-{
-    switch (kind)
+    int nibblePosition (int typeNibble)
     {
-        case ControlKind::Button:
-            return index;
-        case ControlKind::Knob:
-            return 16 + index;
-        case ControlKind::JogWheel:
-            return jogLayer == 0 ? 60 : index;
-        case ControlKind::Fader:
-            return index < 8 ? 0 : 8 + index;
-        case ControlKind::MasterFader:
-            return valueAt (mcpMasterCodes, index);
+        for (int t = 0; t < (int) std::size (messageNibbles); ++t)
+            if (messageNibbles[t] == typeNibble)
+                return t;
+
+        return 0;
     }
 
-    return 0;
-}
-
-juce::String mcpCodeName (ControlMode mode, ControlKind kind, int index, int jogLayer)
-{
-    switch (kind)
+    int mcpCodeCount (ControlKind kind, int jogLayer)
     {
-        case ControlKind::Button:
-            return mcpFunctionName (mode, index);
-        case ControlKind::Knob:
-            return mode == ControlMode::UserMcp ? juce::String() : knobName (index);
-        case ControlKind::JogWheel:
-            return jogLayer == 0 ? jogName() : mcpFunctionName (mode, index);
-        case ControlKind::Fader:
-            return faderName (index);
-        case ControlKind::MasterFader:
-            return masterName (index);
+        switch (kind)
+        {
+            case ControlKind::Button:
+                return mcpListLength;
+            case ControlKind::Knob:
+                return 8;
+            case ControlKind::JogWheel:
+                return jogLayer == 0 ? 1 : mcpListLength;
+            case ControlKind::Fader:
+                return 16;
+            case ControlKind::MasterFader:
+                return 2;
+        }
+
+        return 0;
     }
 
-    return {};
-}
+    int proToolsCodeCount (ControlKind kind, int jogLayer)
+    {
+        switch (kind)
+        {
+            case ControlKind::Button:
+                return proToolsButtonCount;
+            case ControlKind::Knob:
+                return 8;
+            case ControlKind::JogWheel:
+                return jogLayer == 0 ? 1 : (int) std::size (proToolsJogCodes);
+            case ControlKind::Fader:
+                return (int) std::size (proToolsFaderCodes);
+            case ControlKind::MasterFader:
+                return (int) std::size (proToolsMasterCodes);
+        }
+
+        return 0;
+    }
+
+    // Only called with an index inside the list.
+    int mcpCodeAt (ControlKind kind, int index, int jogLayer)
+    {
+        switch (kind)
+        {
+            case ControlKind::Button:
+                return index;
+            case ControlKind::Knob:
+                return 16 + index;
+            case ControlKind::JogWheel:
+                return jogLayer == 0 ? 60 : index;
+            case ControlKind::Fader:
+                return index < 8 ? 0 : 8 + index;
+            case ControlKind::MasterFader:
+                return valueAt (mcpMasterCodes, index);
+        }
+
+        return 0;
+    }
+
+    juce::String mcpCodeName (ControlMode mode, ControlKind kind, int index, int jogLayer)
+    {
+        switch (kind)
+        {
+            case ControlKind::Button:
+                return mcpFunctionName (mode, index);
+            case ControlKind::Knob:
+                return mode == ControlMode::UserMcp ? juce::String() : knobName (index);
+            case ControlKind::JogWheel:
+                return jogLayer == 0 ? jogName() : mcpFunctionName (mode, index);
+            case ControlKind::Fader:
+                return faderName (index);
+            case ControlKind::MasterFader:
+                return masterName (index);
+        }
+
+        return {};
+    }
 } // namespace
 
 //==============================================================================
@@ -252,3 +255,5 @@ int messagePosition (ControlMode mode, ControlKind kind, int value, int jogLayer
 
     return -1;
 }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include "ControlTypes.h"
 
+namespace keyloom
+{
+
 // For every mode and kind there are two lists: the code list, which captions and the transfer's
 // fader rule use, and the message list, which the editor's message picker shows. Lists of the jog
 // wheel depend on the jog layer being edited. An index outside a list gives the code or value 0
@@ -31,3 +34,5 @@ juce::String messageName (ControlMode mode, ControlKind kind, int index, int typ
 
 // The first index whose value is the value; -1 when there is none.
 int messagePosition (ControlMode mode, ControlKind kind, int value, int jogLayer);
+
+} // namespace keyloom

@@ -1,18 +1,21 @@
 #include "OrbiqPlusImpl.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// Stored values of the jog directions in the Hui modes, by layer and direction.
-constexpr int proToolsJogValues[jogLayerCount][2] = { { 17, 17 }, { 87, 89 }, { 90, 86 } };
-constexpr int userHuiJogValues[jogLayerCount][2] = { { 0, 1 }, { 54, 20 }, { 14, 61 } };
+    // Stored values of the jog directions in the Hui modes, by layer and direction.
+    constexpr int proToolsJogValues[jogLayerCount][2] = { { 17, 17 }, { 87, 89 }, { 90, 86 } };
+    constexpr int userHuiJogValues[jogLayerCount][2] = { { 0, 1 }, { 54, 20 }, { 14, 61 } };
 
-juce::Result outsideRange (const juce::String& what, int value, int lowest, int highest)
-{
-    return juce::Result::fail (what + " " + juce::String (value) + " is outside " + juce::String (lowest) + ".."
-                               + juce::String (highest));
-}
+    juce::Result outsideRange (const juce::String& what, int value, int lowest, int highest)
+    {
+        return juce::Result::fail (what + " " + juce::String (value) + " is outside " + juce::String (lowest) + ".."
+                                   + juce::String (highest));
+    }
 
-bool isDataByte (int value) { return value >= 0 && value <= 127; }
+    bool isDataByte (int value) { return value >= 0 && value <= 127; }
 } // namespace
 
 // The control an edit changes and the Mcp entry it writes (null when it writes none).
@@ -166,3 +169,5 @@ int OrbiqPlus::jogValue (int layer, int direction) const
     auto* entry = entryAt (getMcpTable (getCurrentMode()), slotOf (id, layer));
     return entry != nullptr ? entry->data1 : -1;
 }
+
+} // namespace keyloom

@@ -2,23 +2,26 @@
 
 #include <algorithm>
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr std::uint8_t huiZoneController = 0x0F;
-constexpr std::uint8_t huiPortController = 0x2F;
-constexpr std::uint8_t pitchBendType = 0x0E;
-constexpr int incrementalPattern = 64;
+    constexpr std::uint8_t huiZoneController = 0x0F;
+    constexpr std::uint8_t huiPortController = 0x2F;
+    constexpr std::uint8_t pitchBendType = 0x0E;
+    constexpr int incrementalPattern = 64;
 
-// The jog wheel in jog layer 0: clockwise (id 74) at slot 79, counter-clockwise (id 73) at 80.
-constexpr int clockwiseJogSlot = 79;
-constexpr int counterClockwiseJogSlot = 80;
+    // The jog wheel in jog layer 0: clockwise (id 74) at slot 79, counter-clockwise (id 73) at 80.
+    constexpr int clockwiseJogSlot = 79;
+    constexpr int counterClockwiseJogSlot = 80;
 
-// Whether a relative value turns clockwise: with the incremental pattern (64) values below 64
-// do, with the numerical one values from 64 up.
-bool turnsClockwise (int value, int rotationPattern)
-{
-    return rotationPattern == incrementalPattern ? value < 64 : value >= 64;
-}
+    // Whether a relative value turns clockwise: with the incremental pattern (64) values below 64
+    // do, with the numerical one values from 64 up.
+    bool turnsClockwise (int value, int rotationPattern)
+    {
+        return rotationPattern == incrementalPattern ? value < 64 : value >= 64;
+    }
 } // namespace
 
 ControlMatcher::ControlMatcher (const OrbiqPlus& model)
@@ -104,3 +107,5 @@ std::vector<int> ControlMatcher::controlsSending (const ControlMessage& message)
 
     return ids;
 }
+
+} // namespace keyloom

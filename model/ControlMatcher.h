@@ -5,6 +5,9 @@
 
 #include <vector>
 
+namespace keyloom
+{
+
 // Which controls send a message in the current mode's mapping, read from the records a transfer
 // would send, so that it follows the mapping exactly as the unit holds it. A snapshot: build a new
 // one after the mapping or the mode changes.
@@ -38,3 +41,5 @@ private:
     ControlProtocol protocol;
     std::vector<Rule> rules; // in id order
 };
+
+} // namespace keyloom

@@ -2,26 +2,29 @@
 
 #include "NameLists.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr std::uint8_t huiStatus = 0xB0;
-constexpr std::uint8_t huiZoneController = 0x0F;
-constexpr std::uint8_t huiPortController = 0x2F;
+    constexpr std::uint8_t huiStatus = 0xB0;
+    constexpr std::uint8_t huiZoneController = 0x0F;
+    constexpr std::uint8_t huiPortController = 0x2F;
 
-juce::String hexBytes (std::initializer_list<std::uint8_t> bytes)
-{
-    juce::StringArray texts;
+    juce::String hexBytes (std::initializer_list<std::uint8_t> bytes)
+    {
+        juce::StringArray texts;
 
-    for (auto b : bytes)
-        texts.add (juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase());
+        for (auto b : bytes)
+            texts.add (juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase());
 
-    return texts.joinIntoString (" ");
-}
+        return texts.joinIntoString (" ");
+    }
 
-juce::String hexByte (std::uint8_t b)
-{
-    return "0x" + juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase();
-}
+    juce::String hexByte (std::uint8_t b)
+    {
+        return "0x" + juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase();
+    }
 } // namespace
 
 juce::String ControlMessage::bytesText() const
@@ -100,3 +103,5 @@ std::optional<ControlMessage> ControlMessageReader::read (const juce::uint8* byt
 
     return message;
 }
+
+} // namespace keyloom

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <optional>
 
+namespace keyloom
+{
+
 // What a control of the unit said, as the matching sees it. In the Hui modes a button speaks in
 // two messages (B0 0F zone, then B0 2F port), which count as one huiPort message; everything else
 // is one three-byte channel message.
@@ -47,3 +50,5 @@ private:
     ControlProtocol protocol;
     std::optional<std::uint8_t> zone;
 };
+
+} // namespace keyloom

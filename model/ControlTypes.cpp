@@ -1,98 +1,101 @@
 #include "ControlTypes.h"
 
+namespace keyloom
+{
+
 namespace
 {
-struct ModeTexts
-{
-    const char* text;
-    const char* displayName;
-};
+    struct ModeTexts
+    {
+        const char* text;
+        const char* displayName;
+    };
 
-constexpr ModeTexts modeTexts[controlModeCount] = {
-    { "mackie", "Mackie" },
-    { "logic", "Logic Pro" },
-    { "pro-tools", "Pro Tools" },
-    { "usrdef-mcp", "User Define" },
-    { "usrdef-hui", "User Define" },
-};
+    constexpr ModeTexts modeTexts[controlModeCount] = {
+        { "mackie", "Mackie" },
+        { "logic", "Logic Pro" },
+        { "pro-tools", "Pro Tools" },
+        { "usrdef-mcp", "User Define" },
+        { "usrdef-hui", "User Define" },
+    };
 
-constexpr const char* kindTexts[controlKindCount] = { "button", "knob", "jog-wheel", "fader", "master-fader" };
+    constexpr const char* kindTexts[controlKindCount] = { "button", "knob", "jog-wheel", "fader", "master-fader" };
 
-constexpr const char* messageTypeTexts[] = { "note", "cc", "pitch", "null" };
-constexpr int messageTypeNibbles[] = { 9, 0xB, 0xE, 0 };
+    constexpr const char* messageTypeTexts[] = { "note", "cc", "pitch", "null" };
+    constexpr int messageTypeNibbles[] = { 9, 0xB, 0xE, 0 };
 
-// Ids whose slots run in steps of one from firstSlot; the jog ids 73 and 74 depend on the layer.
-struct SlotRun
-{
-    int firstId, lastId, firstSlot;
-};
+    // Ids whose slots run in steps of one from firstSlot; the jog ids 73 and 74 depend on the layer.
+    struct SlotRun
+    {
+        int firstId, lastId, firstSlot;
+    };
 
-constexpr SlotRun slotRuns[] = {
-    { 0, 0, 1 },
-    { 1, 8, 25 },
-    { 9, 16, 17 },
-    { 17, 24, 9 },
-    { 25, 32, 1 },
-    { 33, 40, 58 },
-    { 41, 48, 81 },
-    { 49, 49, 36 },
-    { 50, 50, 35 },
-    { 51, 51, 34 },
-    { 52, 52, 33 },
-    { 53, 53, 89 },
-    { 54, 54, 40 },
-    { 55, 55, 39 },
-    { 56, 56, 38 },
-    { 57, 57, 37 },
-    { 58, 58, 41 },
-    { 59, 59, 42 },
-    { 60, 60, 44 },
-    { 61, 61, 43 },
-    { 62, 62, 46 },
-    { 63, 63, 45 },
-    { 64, 64, 66 },
-    { 65, 72, 71 },
-    { 75, 75, 47 },
-    { 76, 76, 48 },
-    { 77, 85, 90 },
-    { 86, 86, 69 },
-    { 87, 87, 70 },
-    { 88, 88, 67 },
-    { 89, 89, 68 },
-};
+    constexpr SlotRun slotRuns[] = {
+        { 0, 0, 1 },
+        { 1, 8, 25 },
+        { 9, 16, 17 },
+        { 17, 24, 9 },
+        { 25, 32, 1 },
+        { 33, 40, 58 },
+        { 41, 48, 81 },
+        { 49, 49, 36 },
+        { 50, 50, 35 },
+        { 51, 51, 34 },
+        { 52, 52, 33 },
+        { 53, 53, 89 },
+        { 54, 54, 40 },
+        { 55, 55, 39 },
+        { 56, 56, 38 },
+        { 57, 57, 37 },
+        { 58, 58, 41 },
+        { 59, 59, 42 },
+        { 60, 60, 44 },
+        { 61, 61, 43 },
+        { 62, 62, 46 },
+        { 63, 63, 45 },
+        { 64, 64, 66 },
+        { 65, 72, 71 },
+        { 75, 75, 47 },
+        { 76, 76, 48 },
+        { 77, 85, 90 },
+        { 86, 86, 69 },
+        { 87, 87, 70 },
+        { 88, 88, 67 },
+        { 89, 89, 68 },
+    };
 
-constexpr std::array<int, lastControlId + 1> makeFixedSlots()
-{
-    std::array<int, lastControlId + 1> slots {};
+    constexpr std::array<int, lastControlId + 1> makeFixedSlots()
+    {
+        std::array<int, lastControlId + 1> slots {};
 
-    for (auto& run : slotRuns)
-        for (int id = run.firstId; id <= run.lastId; ++id)
-            slots[(size_t) id] = run.firstSlot + id - run.firstId;
+        for (auto& run : slotRuns)
+            for (int id = run.firstId; id <= run.lastId; ++id)
+                slots[(size_t) id] = run.firstSlot + id - run.firstId;
 
-    return slots;
-}
+        return slots;
+    }
 
-constexpr auto fixedSlots = makeFixedSlots();
+    constexpr auto fixedSlots = makeFixedSlots();
 
-// Slots of the jog ids 73 and 74, by layer.
-constexpr int jogSlots[jogLayerCount][2] = { { 80, 79 }, { 69, 70 }, { 67, 68 } };
+    // Slots of the jog ids 73 and 74, by layer.
+    constexpr int jogSlots[jogLayerCount][2] = { { 80, 79 }, { 69, 70 }, { 67, 68 } };
 
-template <typename Enum>
-int indexOf (Enum value, int count)
-{
-    auto index = static_cast<int> (value);
-    return index >= 0 && index < count ? index : -1;
-}
+    template <typename Enum>
+    int indexOf (Enum value, int count)
+    {
+        auto index = static_cast<int> (value);
+        return index >= 0 && index < count ? index : -1;
+    }
 
-template <size_t N>
-int findText (const char* const (&texts)[N], const juce::String& text)
-{
-    for (size_t i = 0; i < N; ++i)
-        if (text == texts[i])
-            return (int) i;
+    template <size_t N>
+    int findText (const char* const (&texts)[N], const juce::String& text)
+    {
+        for (size_t i = 0; i < N; ++i)
+            if (text == texts[i])
+                return (int) i;
 
-    return -1;
-}
+        return -1;
+    }
 } // namespace
 
 //==============================================================================
@@ -249,3 +252,5 @@ int slotOf (int id, int jogLayer)
 
     return id;
 }
+
+} // namespace keyloom

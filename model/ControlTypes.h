@@ -5,6 +5,9 @@
 #include <array>
 #include <optional>
 
+namespace keyloom
+{
+
 // The operating modes of a controller. The value is what the mode picker and the transfer header use.
 enum class ControlMode
 {
@@ -111,3 +114,5 @@ int kindIndex (int id, int jogLayer, int jogDirection);
 // control. An id outside 0..89 gives the id itself, a jog id (73, 74) with a layer outside 0..2
 // gives -1.
 int slotOf (int id, int jogLayer);
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include "ControlTypes.h"
 
+namespace keyloom
+{
+
 // State the editor's views and the model's functions share for the whole run; touched only on the
 // message thread. The model holds the one copy (OrbiqPlus::getEditorState).
 struct EditorState
@@ -12,3 +15,5 @@ struct EditorState
     int jogDirection = 0; // 0..1: 0 for the ids 73, 86, 88, 1 for 74, 87, 89
     ControlProtocol lastUserProtocol = ControlProtocol::Mcp; // of the last user mode made current
 };
+
+} // namespace keyloom

@@ -3,34 +3,37 @@
 #include "CodeLists.h"
 #include "HuiVocabulary.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// Buttons with an index below this take the index itself (Mcp) or index + 19 (ProTools).
-constexpr int firstTableButton = 40;
+    // Buttons with an index below this take the index itself (Mcp) or index + 19 (ProTools).
+    constexpr int firstTableButton = 40;
 
-int data1At (const McpTable& table, int slot)
-{
-    auto* entry = entryAt (table, slot);
-    return entry != nullptr ? entry->data1 : 0;
-}
+    int data1At (const McpTable& table, int slot)
+    {
+        auto* entry = entryAt (table, slot);
+        return entry != nullptr ? entry->data1 : 0;
+    }
 
-// "value1" and "value2", which share one rule outside UserHui, and "value", from an index r:
-// the Hui index for the bytes, the kind index for "value".
-int mcpDefault (ControlMode mode, ControlKind kind, int r, const McpTable& table, int jogLayer)
-{
-    if (kind == ControlKind::Button)
-        return r < firstTableButton ? r : data1At (table, r + 1);
+    // "value1" and "value2", which share one rule outside UserHui, and "value", from an index r:
+    // the Hui index for the bytes, the kind index for "value".
+    int mcpDefault (ControlMode mode, ControlKind kind, int r, const McpTable& table, int jogLayer)
+    {
+        if (kind == ControlKind::Button)
+            return r < firstTableButton ? r : data1At (table, r + 1);
 
-    return codeAt (mode, kind, r, jogLayer);
-}
+        return codeAt (mode, kind, r, jogLayer);
+    }
 
-int proToolsDefault (ControlKind kind, int r, int jogLayer)
-{
-    if (kind == ControlKind::Button)
-        return r < firstTableButton ? r + 19 : ptDefault (r);
+    int proToolsDefault (ControlKind kind, int r, int jogLayer)
+    {
+        if (kind == ControlKind::Button)
+            return r < firstTableButton ? r + 19 : ptDefault (r);
 
-    return ptCode (kind, r, jogLayer);
-}
+        return ptCode (kind, r, jogLayer);
+    }
 } // namespace
 
 ControlDefaults controlDefaults (ControlMode mode, int id, const McpTable& modeTable, int jogLayer, int jogDirection)
@@ -66,3 +69,5 @@ ControlDefaults controlDefaults (ControlMode mode, int id, const McpTable& modeT
 
     return defaults;
 }
+
+} // namespace keyloom

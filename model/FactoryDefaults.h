@@ -2,6 +2,9 @@
 
 #include "McpTable.h"
 
+namespace keyloom
+{
+
 // The properties a control receives when a map is built or reset.
 struct ControlDefaults
 {
@@ -17,3 +20,5 @@ struct ControlDefaults
 // ProTools and UserHui); the jog position picks the jog wheel's slot and list entries. Where a rule
 // points past the end of a list, the property is 0.
 ControlDefaults controlDefaults (ControlMode mode, int id, const McpTable& modeTable, int jogLayer, int jogDirection);
+
+} // namespace keyloom

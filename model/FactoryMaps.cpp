@@ -1,6 +1,9 @@
 #include "FactoryDefaults.h"
 #include "OrbiqPlusImpl.h"
 
+namespace keyloom
+{
+
 void OrbiqPlus::buildDefaultMaps()
 {
     if (impl->modesTree.getNumChildren() > 0)
@@ -76,3 +79,5 @@ void OrbiqPlus::resetContent (juce::ValueTree map)
         control.setProperty (MapIds::velo, defaults.velo, impl->recorder);
     }
 }
+
+} // namespace keyloom

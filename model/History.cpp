@@ -1,45 +1,48 @@
 #include "OrbiqPlusImpl.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// The part of a step the value tree does not record itself: the table bytes it changed, and where
-// it took place. Added last to the step's transaction, so it is undone first and redone last.
-class TablesAndPlace : public juce::UndoableAction
-{
-public:
-    TablesAndPlace (OrbiqPlus::Impl& modelState, std::vector<TableByteChange> changedBytes, OrbiqPlus::StepPlace stepPlace)
-        : state (modelState)
-        , changes (std::move (changedBytes))
-        , place (stepPlace)
+    // The part of a step the value tree does not record itself: the table bytes it changed, and where
+    // it took place. Added last to the step's transaction, so it is undone first and redone last.
+    class TablesAndPlace : public juce::UndoableAction
     {
-        changes.shrink_to_fit();
-    }
-
-    bool perform() override { return restore (&TableByteChange::after); }
-    bool undo() override { return restore (&TableByteChange::before); }
-    int getSizeInUnits() override { return (int) (sizeof (*this) + changes.size() * sizeof (TableByteChange)); }
-
-private:
-    bool restore (std::uint8_t TableByteChange::*side)
-    {
-        if (! changes.empty())
+    public:
+        TablesAndPlace (OrbiqPlus::Impl& modelState, std::vector<TableByteChange> changedBytes, OrbiqPlus::StepPlace stepPlace)
+            : state (modelState)
+            , changes (std::move (changedBytes))
+            , place (stepPlace)
         {
-            auto bytes = readTableBytes (state);
-
-            for (const auto& change : changes)
-                bytes[change.offset] = change.*side;
-
-            writeTableBytes (state, bytes);
+            changes.shrink_to_fit();
         }
 
-        state.revisited = place;
-        return true;
-    }
+        bool perform() override { return restore (&TableByteChange::after); }
+        bool undo() override { return restore (&TableByteChange::before); }
+        int getSizeInUnits() override { return (int) (sizeof (*this) + changes.size() * sizeof (TableByteChange)); }
 
-    OrbiqPlus::Impl& state;
-    std::vector<TableByteChange> changes;
-    OrbiqPlus::StepPlace place;
-};
+    private:
+        bool restore (std::uint8_t TableByteChange::*side)
+        {
+            if (! changes.empty())
+            {
+                auto bytes = readTableBytes (state);
+
+                for (const auto& change : changes)
+                    bytes[change.offset] = change.*side;
+
+                writeTableBytes (state, bytes);
+            }
+
+            state.revisited = place;
+            return true;
+        }
+
+        OrbiqPlus::Impl& state;
+        std::vector<TableByteChange> changes;
+        OrbiqPlus::StepPlace place;
+    };
 } // namespace
 
 OrbiqPlus::ScopedStep::ScopedStep (OrbiqPlus& modelToRecord, int controlId)
@@ -122,3 +125,5 @@ void OrbiqPlus::replaceMap (juce::ValueTree map)
     impl->modesTree.addChild (map, index, impl->recorder);
     setCurrentMode (mode);
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 
 #include <cstdint>
 
+namespace keyloom
+{
+
 // A Hui message as two bytes: for buttons a zone and 0x40 plus a port, for knobs and faders a
 // controller and a channel number.
 struct HuiPair
@@ -36,3 +39,5 @@ int huiButtonIndex (int id);
 // In UserHui, huiButtonIndex for buttons and the jog wheel, slotOf - 1 for the other kinds; in every
 // other mode slotOf - 1.
 int huiIndex (ControlMode mode, ControlKind kind, int id, int jogLayer);
+
+} // namespace keyloom

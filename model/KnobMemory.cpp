@@ -1,5 +1,8 @@
 #include "KnobMemory.h"
 
+namespace keyloom
+{
+
 void KnobMemory::reset()
 {
     for (auto& pair : pairs)
@@ -30,3 +33,5 @@ bool KnobMemory::set (int controlId, int data1, int data2)
     pairs[(std::size_t) pairOf (controlId)][(std::size_t) columnOf (data1)] = (std::uint8_t) data2;
     return true;
 }
+
+} // namespace keyloom

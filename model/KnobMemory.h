@@ -4,6 +4,9 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace keyloom
+{
+
 // The rotation value (data2) last chosen for each knob, remembered apart for knob or jog controller
 // numbers and for any other message, so that switching a knob's message back restores its choice.
 // Pairs 0..7 belong to the knobs 65..72, pair 8 to every other control.
@@ -36,3 +39,5 @@ private:
 
     std::array<std::array<std::uint8_t, 2>, pairCount> pairs;
 };
+
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "MapTree.h"
 
+namespace keyloom
+{
+
 ControlMode modeOfMap (const juce::ValueTree& map)
 {
     return controlModeFromText (map[MapIds::mode].toString());
@@ -30,3 +33,5 @@ ControlsByKind splitByKind (const juce::ValueTree& map)
 
     return lists;
 }
+
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "native/MappingFileIoCommon.h"
 
+namespace keyloom
+{
+
 const char* const MappingFileIo::tooLarge = "is larger than 1 MiB";
 
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes)
@@ -32,3 +35,5 @@ juce::Result MappingFileIo::writeAll (const juce::File& file, const juce::Memory
     // The stream does not notice a short write (a full disk, a file size limit); the size does.
     return file.getSize() == (juce::int64) bytes.getSize() ? juce::Result::ok() : juce::Result::fail ("Not all of it was written");
 }
+
+} // namespace keyloom

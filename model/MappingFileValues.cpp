@@ -4,49 +4,52 @@
 
 #include <optional>
 
+namespace keyloom
+{
+
 namespace
 {
-struct Range
-{
-    int lowest, highest;
+    struct Range
+    {
+        int lowest, highest;
 
-    bool holds (int v) const { return v >= lowest && v <= highest; }
-};
+        bool holds (int v) const { return v >= lowest && v <= highest; }
+    };
 
-struct PropertyRule
-{
-    const juce::Identifier* property;
-    Range mcp; // Mackie, Logic, UserMcp
-    Range hui; // ProTools, UserHui
-};
+    struct PropertyRule
+    {
+        const juce::Identifier* property;
+        Range mcp; // Mackie, Logic, UserMcp
+        Range hui; // ProTools, UserHui
+    };
 
-// "chan" becomes the low nibble of a status byte (channel - 1). "value" is data1 in the Mcp modes;
-// in the Hui modes it is a vocabulary position or a code, and -1 stands for a pair found nowhere.
-// "value1" and "value2" are bytes of the Hui records; "velo" is data2. Data bytes stay below 0x80
-// so that only a status byte has its top bit set.
-const PropertyRule rules[] = {
-    { &MapIds::chan, { 1, 16 }, { 1, 16 } },
-    { &MapIds::value, { 0, 127 }, { -1, 127 } },
-    { &MapIds::value1, { 0, 127 }, { 0, 127 } },
-    { &MapIds::value2, { 0, 127 }, { 0, 127 } },
-    { &MapIds::velo, { 0, 127 }, { 0, 127 } },
-};
+    // "chan" becomes the low nibble of a status byte (channel - 1). "value" is data1 in the Mcp modes;
+    // in the Hui modes it is a vocabulary position or a code, and -1 stands for a pair found nowhere.
+    // "value1" and "value2" are bytes of the Hui records; "velo" is data2. Data bytes stay below 0x80
+    // so that only a status byte has its top bit set.
+    const PropertyRule rules[] = {
+        { &MapIds::chan, { 1, 16 }, { 1, 16 } },
+        { &MapIds::value, { 0, 127 }, { -1, 127 } },
+        { &MapIds::value1, { 0, 127 }, { 0, 127 } },
+        { &MapIds::value2, { 0, 127 }, { 0, 127 } },
+        { &MapIds::velo, { 0, 127 }, { 0, 127 } },
+    };
 
-// A decimal integer written as text: an optional minus sign and at most nine digits, so that
-// reading it cannot overflow.
-std::optional<int> integerOf (const juce::var& v)
-{
-    if (! v.isString())
-        return std::nullopt;
+    // A decimal integer written as text: an optional minus sign and at most nine digits, so that
+    // reading it cannot overflow.
+    std::optional<int> integerOf (const juce::var& v)
+    {
+        if (! v.isString())
+            return std::nullopt;
 
-    auto text = v.toString();
-    auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
+        auto text = v.toString();
+        auto digits = text.startsWithChar ('-') ? text.substring (1) : text;
 
-    if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
-        return std::nullopt;
+        if (digits.isEmpty() || digits.length() > 9 || ! digits.containsOnly ("0123456789"))
+            return std::nullopt;
 
-    return text.getIntValue();
-}
+        return text.getIntValue();
+    }
 } // namespace
 
 juce::Result MappingFileValues::checkRanges (const juce::ValueTree& map, ControlMode mode)
@@ -92,3 +95,5 @@ void MappingFileValues::storeAsIntegers (const juce::ValueTree& map)
             if (auto v = integerOf (control[*rule.property]))
                 control.setProperty (*rule.property, *v, nullptr);
 }
+
+} // namespace keyloom

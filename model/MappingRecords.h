@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+namespace keyloom
+{
+
 // How the six bytes of a record are handed to the port: the unit needs pauses after some of them.
 enum class RecordPacing
 {
@@ -36,3 +39,5 @@ MappingRecord mappingRecord (const OrbiqPlus& model, int slot);
 
 // The records of slots 1..98, in order.
 std::array<MappingRecord, mappingRecordCount> mappingRecords (const OrbiqPlus& model);
+
+} // namespace keyloom

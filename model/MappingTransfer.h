@@ -7,6 +7,9 @@
 #include <chrono>
 #include <vector>
 
+namespace keyloom
+{
+
 // One hand-over to the output port, and the pause the unit needs before the next one.
 struct TransferBatch
 {
@@ -42,3 +45,5 @@ juce::MemoryBlock transferBytes (const OrbiqPlus& model);
 
 // The sum of the plan's waits: no transfer can be faster.
 std::chrono::milliseconds totalWait (const TransferPlan& plan);
+
+} // namespace keyloom

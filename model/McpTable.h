@@ -5,6 +5,9 @@
 #include <array>
 #include <cstdint>
 
+namespace keyloom
+{
+
 // One Mcp message as the transfer sends it.
 struct McpEntry
 {
@@ -40,3 +43,5 @@ const McpTable& factoryMcpTable();
 // the Mackie table. -1 for an invalid mode.
 int mcpTableIndexOf (ControlMode mode);
 constexpr int mcpTableCount = 3;
+
+} // namespace keyloom

@@ -2,25 +2,28 @@
 
 #include "SettingsLocation.h"
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::String modesKey { "modes" };
+    const juce::String modesKey { "modes" };
 
-// Tests and the whole-program checks run the real model, which writes its settings at shut-down;
-// this variable sends that file somewhere harmless instead of the user's settings folder.
-constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
+    // Tests and the whole-program checks run the real model, which writes its settings at shut-down;
+    // this variable sends that file somewhere harmless instead of the user's settings folder.
+    constexpr const char* redirectVariable = "KEYLOOM_SETTINGS_FILE";
 
-juce::File settingsFileFor (ModelSettings::Fallback fallback)
-{
-    if (const auto redirected = ModelSettings::fileFromEnvironment(); redirected != juce::File())
-        return redirected;
+    juce::File settingsFileFor (ModelSettings::Fallback fallback)
+    {
+        if (const auto redirected = ModelSettings::fileFromEnvironment(); redirected != juce::File())
+            return redirected;
 
-    if (fallback == ModelSettings::Fallback::nowhere)
-        return {};
+        if (fallback == ModelSettings::Fallback::nowhere)
+            return {};
 
-    SettingsLocation::moveEarlierSettingsFile();
-    return SettingsLocation::settingsFile();
-}
+        SettingsLocation::moveEarlierSettingsFile();
+        return SettingsLocation::settingsFile();
+    }
 } // namespace
 
 ModelSettings::ModelSettings (Fallback fallback)
@@ -71,3 +74,5 @@ juce::Result ModelSettings::writeModes (const juce::ValueTree& modes)
 
     return juce::Result::ok();
 }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include <juce_data_structures/juce_data_structures.h>
 
+namespace keyloom
+{
+
 // The settings file, which receives the whole mapping tree when the model is destroyed.
 class ModelSettings
 {
@@ -33,3 +36,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ModelSettings)
 };
+
+} // namespace keyloom

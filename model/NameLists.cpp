@@ -2,9 +2,12 @@
 
 #include <array>
 
+namespace keyloom
+{
+
 namespace
 {
-// clang-format off
+    // clang-format off
 constexpr const char* mackieFunctionNames[128] = {
     "REC.1", "REC.2", "REC.3", "REC.4", "REC.5", "REC.6", "REC.7", "REC.8", // 0..7
     "SOLO.1", "SOLO.2", "SOLO.3", "SOLO.4", "SOLO.5", "SOLO.6", "SOLO.7", "SOLO.8", // 8..15
@@ -23,9 +26,9 @@ constexpr const char* mackieFunctionNames[128] = {
     "Touch.M", "SMPTE LED", "Beats LED", "", "", "", "", "", // 112..119
     "", "", "", "", "", "", "", "", // 120..127
 };
-// clang-format on
+    // clang-format on
 
-// clang-format off
+    // clang-format off
 constexpr const char* logicFunctionNames[128] = {
     "REC.1", "REC.2", "REC.3", "REC.4", "REC.5", "REC.6", "REC.7", "REC.8", // 0..7
     "SOLO.1", "SOLO.2", "SOLO.3", "SOLO.4", "SOLO.5", "SOLO.6", "SOLO.7", "SOLO.8", // 8..15
@@ -44,9 +47,9 @@ constexpr const char* logicFunctionNames[128] = {
     "Touch.M", "", "", "", "", "", "", "", // 112..119
     "", "", "", "", "", "", "", "", // 120..127
 };
-// clang-format on
+    // clang-format on
 
-// clang-format off
+    // clang-format off
 constexpr const char* controllerNames[128] = {
     "Bank MSB*(GS)", "Modulation(GM)", "Breath", "--", // 0..3
     "Foot Pedal", "Portamento Time(GM)", "Data Entry MSB(GM)", "Volume*(GM)", // 4..7
@@ -81,9 +84,9 @@ constexpr const char* controllerNames[128] = {
     "All Sound Off*(GS)", "Reset All Contorllers(GM)", "Local On/Off", "All Notes Off*(GM)", // 120..123
     "Omni Mode Off", "Omni Mode On", "Mono Mode On", "Poly Mode On", // 124..127
 };
-// clang-format on
+    // clang-format on
 
-// clang-format off
+    // clang-format off
 constexpr const char* proToolsFunctionNames[119] = {
     "Vol.1", "Vol.2", "Vol.3", "Vol.4", "Vol.5", "Vol.6", "Vol.7", "Vol.8", // 0..7
     "Vol.M?", "Pan.1", "Pan.2", "Pan.3", "Pan.4", "Pan.5", "Pan.6", "Pan.7", // 8..15
@@ -101,38 +104,38 @@ constexpr const char* proToolsFunctionNames[119] = {
     ">1", "8>>", "Enter", "Suspend", "?Latch", "?Read", "?Off", "?Write", // 104..111
     "?Touch", "?Trim", "Assign", "Cancel", "Plugin Assign", "Compare", "Bypass", // 112..118
 };
-// clang-format on
+    // clang-format on
 
-constexpr const char* knobNames[] = { "Pan.1", "Pan.2", "Pan.3", "Pan.4", "Pan.5", "Pan.6", "Pan.7", "Pan.8" };
+    constexpr const char* knobNames[] = { "Pan.1", "Pan.2", "Pan.3", "Pan.4", "Pan.5", "Pan.6", "Pan.7", "Pan.8" };
 
-// clang-format off
+    // clang-format off
 constexpr const char* faderNames[] = {
     "Vol.1", "Vol.2", "Vol.3", "Vol.4", "Vol.5", "Vol.6", "Vol.7", "Vol.8", // 0..7
     "Pan.1", "Pan.2", "Pan.3", "Pan.4", "Pan.5", "Pan.6", "Pan.7", "Pan.8", // 8..15
 };
-// clang-format on
+    // clang-format on
 
-constexpr const char* masterNames[] = { "Vol.M", "Tape Tspt" };
+    constexpr const char* masterNames[] = { "Vol.M", "Tape Tspt" };
 
-constexpr const char* pitchClassNames[12] = { " C", "C#", " D", "D#", " E", " F", "F#", " G", "G#", " A", "A#", " B" };
+    constexpr const char* pitchClassNames[12] = { " C", "C#", " D", "D#", " E", " F", "F#", " G", "G#", " A", "A#", " B" };
 
-template <size_t N>
-juce::String nameAt (const char* const (&names)[N], int index)
-{
-    return index >= 0 && index < (int) N ? names[index] : "";
-}
-
-std::array<juce::String, pitchBendNameCount>& pitchBendNames()
-{
-    static std::array<juce::String, pitchBendNameCount> names = []
+    template <size_t N>
+    juce::String nameAt (const char* const (&names)[N], int index)
     {
-        std::array<juce::String, pitchBendNameCount> filled;
-        filled.fill ("---");
-        return filled;
-    }();
+        return index >= 0 && index < (int) N ? names[index] : "";
+    }
 
-    return names;
-}
+    std::array<juce::String, pitchBendNameCount>& pitchBendNames()
+    {
+        static std::array<juce::String, pitchBendNameCount> names = []
+        {
+            std::array<juce::String, pitchBendNameCount> filled;
+            filled.fill ("---");
+            return filled;
+        }();
+
+        return names;
+    }
 } // namespace
 
 juce::String mcpFunctionName (ControlMode mode, int number)
@@ -168,3 +171,5 @@ juce::String masterName (int index) { return nameAt (masterNames, index); }
 juce::String jogName() { return "Tape Tspt"; }
 
 juce::String proToolsFunctionName (int code) { return nameAt (proToolsFunctionNames, code); }
+
+} // namespace keyloom

@@ -2,6 +2,9 @@
 
 #include "ControlTypes.h"
 
+namespace keyloom
+{
+
 // Names the editor shows for message numbers. A number outside a list gives the empty text.
 
 // The Mcp function name of a note number: the Logic list in Logic, the Mackie list in every other mode.
@@ -25,3 +28,5 @@ juce::String jogName(); // "Tape Tspt"
 
 // The ProTools function table, by code 0..118.
 juce::String proToolsFunctionName (int code);
+
+} // namespace keyloom

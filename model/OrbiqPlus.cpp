@@ -1,10 +1,13 @@
 #include "OrbiqPlusImpl.h"
 #include "ProductCatalogue.h"
 
+namespace keyloom
+{
+
 namespace
 {
-std::unique_ptr<OrbiqPlus> instance;
-bool instanceDeleted = false;
+    std::unique_ptr<OrbiqPlus> instance;
+    bool instanceDeleted = false;
 } // namespace
 
 OrbiqPlus* OrbiqPlus::getInstance()
@@ -71,7 +74,7 @@ int OrbiqPlus::getProtocol() const { return impl->currentMap[MapIds::protocol]; 
 
 int OrbiqPlus::getProductId() const
 {
-    return impl->editorState.extenderSelected ? corvane::surelProduct : corvane::vantorProduct;
+    return impl->editorState.extenderSelected ? surelProduct : vantorProduct;
 }
 
 void OrbiqPlus::setDeviceName (const juce::String& name) { impl->deviceName = name; }
@@ -115,3 +118,5 @@ const UserHuiTables& OrbiqPlus::getUserHuiTables() const { return impl->userHuiT
 
 KnobMemory& OrbiqPlus::getKnobMemory() { return impl->knobMemory; }
 const KnobMemory& OrbiqPlus::getKnobMemory() const { return impl->knobMemory; }
+
+} // namespace keyloom

@@ -10,6 +10,9 @@
 #include <memory>
 #include <optional>
 
+namespace keyloom
+{
+
 // The process-wide device model: every mode's mapping as a value tree plus the message tables
 // the transfer sends, the chosen output port and the product the mapping is meant for.
 // Message thread only.
@@ -173,3 +176,5 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (OrbiqPlus)
 };
+
+} // namespace keyloom

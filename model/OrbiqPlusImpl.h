@@ -5,6 +5,9 @@
 #include "OrbiqPlus.h"
 #include "TableBytes.h"
 
+namespace keyloom
+{
+
 // The model's state, shared by the model's source files.
 struct OrbiqPlus::Impl
 {
@@ -38,3 +41,5 @@ struct OrbiqPlus::Impl
     int stepsDone = 0;
     int stepsDoneWhenKept = 0;
 };
+
+} // namespace keyloom

@@ -4,55 +4,58 @@
 #include "MapTree.h"
 #include "MappingRecords.h"
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr std::uint8_t zoneController = 0x0F;
-constexpr std::uint8_t knobLike = 0x40;
-constexpr std::uint8_t faderLike = 0x20;
+    constexpr std::uint8_t zoneController = 0x0F;
+    constexpr std::uint8_t knobLike = 0x40;
+    constexpr std::uint8_t faderLike = 0x20;
 
-// ProTools codes of the pairs that are not buttons: the volumes 0..8, the pans 9..16 and the jog
-// wheel's transport 17.
-constexpr int firstVolumeCode = 0;
-constexpr int firstPanCode = 9;
-constexpr int jogTransportCode = 17;
-constexpr std::uint8_t jogZone = 0x0D;
+    // ProTools codes of the pairs that are not buttons: the volumes 0..8, the pans 9..16 and the jog
+    // wheel's transport 17.
+    constexpr int firstVolumeCode = 0;
+    constexpr int firstPanCode = 9;
+    constexpr int jogTransportCode = 17;
+    constexpr std::uint8_t jogZone = 0x0D;
 
-// A ProTools button sends its function's code as both zone and port; the other kinds send the
-// vocabulary's pairs, which stand for fixed codes.
-std::optional<int> proToolsCodeOf (ControlKind kind, HuiPair pair)
-{
-    switch (kind)
+    // A ProTools button sends its function's code as both zone and port; the other kinds send the
+    // vocabulary's pairs, which stand for fixed codes.
+    std::optional<int> proToolsCodeOf (ControlKind kind, HuiPair pair)
     {
-        case ControlKind::Button:
-            if (pair.first == pair.second)
-                return pair.first;
-            break;
-        case ControlKind::Knob:
-            if (pair.first == knobLike && pair.second < 8)
-                return firstPanCode + pair.second;
-            break;
-        case ControlKind::Fader:
-        case ControlKind::MasterFader:
-            if (pair.first == faderLike && pair.second <= 8)
-                return firstVolumeCode + pair.second;
-            if (pair.first == knobLike && pair.second < 8)
-                return firstPanCode + pair.second;
-            break;
-        case ControlKind::JogWheel:
-            if (pair.first == jogZone)
-                return jogTransportCode;
-            break;
+        switch (kind)
+        {
+            case ControlKind::Button:
+                if (pair.first == pair.second)
+                    return pair.first;
+                break;
+            case ControlKind::Knob:
+                if (pair.first == knobLike && pair.second < 8)
+                    return firstPanCode + pair.second;
+                break;
+            case ControlKind::Fader:
+            case ControlKind::MasterFader:
+                if (pair.first == faderLike && pair.second <= 8)
+                    return firstVolumeCode + pair.second;
+                if (pair.first == knobLike && pair.second < 8)
+                    return firstPanCode + pair.second;
+                break;
+            case ControlKind::JogWheel:
+                if (pair.first == jogZone)
+                    return jogTransportCode;
+                break;
+        }
+
+        return std::nullopt;
     }
 
-    return std::nullopt;
-}
-
-juce::String hexPair (HuiPair pair)
-{
-    auto hex = [] (std::uint8_t b)
-    { return juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase(); };
-    return hex (pair.first) + "/" + hex (pair.second);
-}
+    juce::String hexPair (HuiPair pair)
+    {
+        auto hex = [] (std::uint8_t b)
+        { return juce::String::toHexString ((int) b).paddedLeft ('0', 2).toUpperCase(); };
+        return hex (pair.first) + "/" + hex (pair.second);
+    }
 } // namespace
 
 bool namesItsStrip (ControlMode mode, ControlKind kind)
@@ -119,3 +122,5 @@ juce::String sentFunctionCaption (const OrbiqPlus& model, int id, ControlKind ki
 
     return hexPair (*pair);
 }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 
 #include <optional>
 
+namespace keyloom
+{
+
 // In the Hui modes a control shows what its record in the transfer sends, so that the picture and
 // the function picker always name what the unit receives.
 
@@ -25,3 +28,5 @@ int sentFunctionPosition (const OrbiqPlus& model, int id, ControlKind kind);
 // The name of that position; without one the Hui vocabulary's name of the pair (blank for a pair
 // it leaves unnamed), and for a pair outside the vocabulary the pair in hex, "2B/2B".
 juce::String sentFunctionCaption (const OrbiqPlus& model, int id, ControlKind kind);
+
+} // namespace keyloom

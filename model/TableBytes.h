@@ -10,6 +10,9 @@
 #include <type_traits>
 #include <vector>
 
+namespace keyloom
+{
+
 // The model's message tables (the three Mcp tables, the UserHui pairs and the knob memory) as one
 // block of bytes, so that a step of the history keeps only the bytes it changed.
 static_assert (std::is_trivially_copyable_v<McpTable> && std::is_trivially_copyable_v<UserHuiTables> && std::is_trivially_copyable_v<KnobMemory>);
@@ -67,3 +70,5 @@ inline std::vector<TableByteChange> changesBetween (const TableBytes& before, co
 
     return changes;
 }
+
+} // namespace keyloom

@@ -3,7 +3,10 @@
 #include "MidiPorts.h"
 #include "PreciseWait.h"
 
-bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, const std::atomic<bool>& stopRequested)
+namespace keyloom
+{
+
+bool playTransferPlan (const TransferPlan& plan, MidiOutputPort& port, const std::atomic<bool>& stopRequested)
 {
     juce::MidiBuffer buffer;
 
@@ -27,7 +30,7 @@ bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, 
         }
 
         if (batch.waitAfter > std::chrono::milliseconds (0))
-            keyloom::waitUntil (std::chrono::steady_clock::now() + batch.waitAfter);
+            waitUntil (std::chrono::steady_clock::now() + batch.waitAfter);
     }
 
     return true;
@@ -35,27 +38,27 @@ bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, 
 
 namespace
 {
-// Why a transfer sent nothing: how the failure reads after the port's name (empty for the first),
-// and what the user can do about it.
-struct Failure
-{
-    const char* afterName;
-    const char* whatToDo;
-};
+    // Why a transfer sent nothing: how the failure reads after the port's name (empty for the first),
+    // and what the user can do about it.
+    struct Failure
+    {
+        const char* afterName;
+        const char* whatToDo;
+    };
 
-const Failure noDevice { "No device selected", "Click Connect and choose the unit." };
-const Failure missingDevice { ": device does not exist", "Check the USB cable, then click Connect and choose the unit." };
-const Failure unopenedDevice { ": could not open device", "Close other programs that use the unit's MIDI ports, then send again." };
-const Failure stoppedTransfer { ": the transfer was stopped", "" };
+    const Failure noDevice { "No device selected", "Click Connect and choose the unit." };
+    const Failure missingDevice { ": device does not exist", "Check the USB cable, then click Connect and choose the unit." };
+    const Failure unopenedDevice { ": could not open device", "Close other programs that use the unit's MIDI ports, then send again." };
+    const Failure stoppedTransfer { ": the transfer was stopped", "" };
 } // namespace
 
-juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested)
+juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const MidiPorts& ports, const std::atomic<bool>& stopRequested)
 {
     if (deviceName.isEmpty())
         return juce::Result::fail (noDevice.afterName);
 
     const auto outputs = ports.getOutputs();
-    const auto index = keyloom::indexOfPortNamed (outputs, deviceName);
+    const auto index = indexOfPortNamed (outputs, deviceName);
 
     if (index < 0)
         return juce::Result::fail (deviceName + missingDevice.afterName);
@@ -80,7 +83,7 @@ juce::String whatToDoAfter (const juce::Result& sent, const juce::String& device
     return {};
 }
 
-juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports)
+juce::Result sendMappingThrough (const OrbiqPlus& model, const MidiPorts& ports)
 {
     const std::atomic<bool> neverStopped { false };
     return sendTransferPlan (buildTransferPlan (model), model.getDeviceName(), ports, neverStopped);
@@ -88,5 +91,7 @@ juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPort
 
 juce::Result OrbiqPlus::sendMapping()
 {
-    return sendMappingThrough (*this, keyloom::MidiPorts::getInstance());
+    return sendMappingThrough (*this, MidiPorts::getInstance());
 }
+
+} // namespace keyloom

@@ -8,19 +8,18 @@ namespace keyloom
 {
 class MidiOutputPort;
 class MidiPorts;
-} // namespace keyloom
 
 // Hands a plan to an open port, batch by batch: single messages with sendMessageNow, the others
 // through a MidiBuffer with sendBlockOfMessagesNow. After each batch it waits at least the batch's
 // waitAfter, counted from the moment the port took the batch, and as little more as it can. A stop
 // request ends it between two batches; false when it did.
-bool playTransferPlan (const TransferPlan& plan, keyloom::MidiOutputPort& port, const std::atomic<bool>& stopRequested);
+bool playTransferPlan (const TransferPlan& plan, MidiOutputPort& port, const std::atomic<bool>& stopRequested);
 
 // Opens the output named deviceName (exact match) among the ports, plays the plan and closes the
 // port; from any thread. Fails with "No device selected", "<name>: device does not exist" or
 // "<name>: could not open device", sending nothing, and with "<name>: the transfer was stopped"
 // when a stop request ended it.
-juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const keyloom::MidiPorts& ports, const std::atomic<bool>& stopRequested);
+juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const MidiPorts& ports, const std::atomic<bool>& stopRequested);
 
 // What the user can do after a failure of sendTransferPlan to the device; empty where nothing
 // helps or the result is no such failure.
@@ -28,4 +27,6 @@ juce::String whatToDoAfter (const juce::Result& sent, const juce::String& device
 
 // What OrbiqPlus::sendMapping does, on the given ports: sends the plan of the current mapping to
 // the model's device.
-juce::Result sendMappingThrough (const OrbiqPlus& model, const keyloom::MidiPorts& ports);
+juce::Result sendMappingThrough (const OrbiqPlus& model, const MidiPorts& ports);
+
+} // namespace keyloom

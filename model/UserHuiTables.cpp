@@ -1,5 +1,8 @@
 #include "UserHuiTables.h"
 
+namespace keyloom
+{
+
 int userHuiPairIndex (int controlId)
 {
     if (! isControlId (controlId))
@@ -97,3 +100,5 @@ bool UserHuiTables::operator== (const UserHuiTables& other) const
 {
     return buttons == other.buttons && knobs == other.knobs && jog == other.jog && faders == other.faders;
 }
+
+} // namespace keyloom

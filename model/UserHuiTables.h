@@ -4,6 +4,9 @@
 
 #include <array>
 
+namespace keyloom
+{
+
 // The place of a control's pair in its kind's UserHui table: buttons by huiButtonIndex, knobs
 // id - 65, faders and the master fader id - 77, the jog wheel 73 -> 0 and 74 -> 1; -1 for any other
 // id. (The Hui index of knobs, faders and the jog wheel counts slots, far past these small tables.)
@@ -51,3 +54,5 @@ private:
     std::array<HuiPair, jogPairCount> jog;
     std::array<HuiPair, faderPairCount> faders;
 };
+
+} // namespace keyloom

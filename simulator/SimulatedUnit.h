@@ -19,7 +19,7 @@ namespace keyloom
     holds the plain name.
 
     On the enter command for its product the unit's ports disappear, and after a short delay an
-    input and an output named with upgradePortText appear (with the same number added); there it
+    input and an output named with unitUpgradePortText appear (with the same number added); there it
     takes a firmware image packet by packet, and the reset command brings back its normal ports.
     Port changes and delayed answers run through a scheduler, the unit's own thread unless a test
     supplies another.

@@ -58,7 +58,7 @@ std::optional<UnitModel> modelNamed (const juce::String& text)
 juce::String unitPortName (UnitModel model, OperatingState state, int ordinal)
 {
     const juce::String base = state == OperatingState::normal ? "Orbiq " + modelName (model)
-                                                              : juce::String (upgradePortText);
+                                                              : juce::String (unitUpgradePortText);
     return ordinal > 1 ? base + " " + juce::String (ordinal) : base;
 }
 } // namespace keyloom

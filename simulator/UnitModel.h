@@ -13,15 +13,16 @@ enum class UnitModel
 };
 
 /** A unit in normal operation receives mappings; in firmware-upgrade mode its ports carry
-    upgradePortText instead of the model name. */
+    unitUpgradePortText instead of the model name. */
 enum class OperatingState
 {
     normal,
     firmwareUpgrade
 };
 
-/** The text in the port names of a unit in firmware-upgrade mode. */
-inline constexpr const char* upgradePortText = "Corvane firmware upgrade";
+/** The text in the port names of a unit in firmware-upgrade mode, as the unit names them: the
+    program's catalogue keeps its own copy, so that the tests compare the two. */
+inline constexpr const char* unitUpgradePortText = "Corvane firmware upgrade";
 
 /** "Vantor" or "Surel". */
 juce::String modelName (UnitModel model);
@@ -36,6 +37,6 @@ std::optional<UnitModel> modelOfProduct (int productId);
 std::optional<UnitModel> modelNamed (const juce::String& text);
 
 /** The name shared by a unit's input and output port. ordinal tells units apart that would
-    otherwise share a name: 1 gives "Orbiq Vantor" (or upgradePortText), n > 1 appends " n". */
+    otherwise share a name: 1 gives "Orbiq Vantor" (or unitUpgradePortText), n > 1 appends " n". */
 juce::String unitPortName (UnitModel model, OperatingState state, int ordinal);
 } // namespace keyloom

@@ -1,10 +1,13 @@
 #include "SurfaceGeometry.h"
 
+namespace keyloom
+{
+
 namespace SurfaceGeometry
 {
-namespace
-{
-    // clang-format off
+    namespace
+    {
+        // clang-format off
     // Strip 1, by StripRow.
     const Place stripPlaces[] = {
         { { 27,  47, 51, 24 }, Look::caption,   15.0f },
@@ -67,44 +70,46 @@ namespace
         { { 139, 236, 49, 15 }, Look::caption,   15.0f },
         { {   4, 295, 29, 59 }, Look::fader,      0.0f },
     };
-    // clang-format on
+        // clang-format on
 
-    static_assert (std::size (stripPlaces) == stripRowCount);
-    static_assert (std::size (sectionPlaces) == sectionChildCount);
+        static_assert (std::size (stripPlaces) == stripRowCount);
+        static_assert (std::size (sectionPlaces) == sectionChildCount);
 
-    Place moved (Place place, juce::Point<int> by)
+        Place moved (Place place, juce::Point<int> by)
+        {
+            place.bounds += by;
+            return place;
+        }
+    } // namespace
+
+    juce::Rectangle<int> bodyArea (int viewWidth) { return { 12, 12, viewWidth - 24, 455 }; }
+
+    Place stripPlace (StripRow row, int strip)
     {
-        place.bounds += by;
-        return place;
+        jassert (strip >= 1 && strip <= stripCount);
+        return moved (stripPlaces[(size_t) row], { stripPitch * (strip - 1), 0 });
     }
-} // namespace
 
-juce::Rectangle<int> bodyArea (int viewWidth) { return { 12, 12, viewWidth - 24, 455 }; }
+    Place sectionPlace (int number)
+    {
+        jassert (number >= 1 && number <= sectionChildCount);
+        return sectionPlaces[(size_t) number - 1];
+    }
 
-Place stripPlace (StripRow row, int strip)
-{
-    jassert (strip >= 1 && strip <= stripCount);
-    return moved (stripPlaces[(size_t) row], { stripPitch * (strip - 1), 0 });
-}
+    std::vector<Place> placesInView (bool withControlSection)
+    {
+        std::vector<Place> places;
 
-Place sectionPlace (int number)
-{
-    jassert (number >= 1 && number <= sectionChildCount);
-    return sectionPlaces[(size_t) number - 1];
-}
+        for (int strip = 1; strip <= stripCount; ++strip)
+            for (int row = 0; row < stripRowCount; ++row)
+                places.push_back (moved (stripPlace ((StripRow) row, strip), mixerArea.getPosition()));
 
-std::vector<Place> placesInView (bool withControlSection)
-{
-    std::vector<Place> places;
+        if (withControlSection)
+            for (int number = 1; number <= sectionChildCount; ++number)
+                places.push_back (moved (sectionPlace (number), controlSectionOrigin));
 
-    for (int strip = 1; strip <= stripCount; ++strip)
-        for (int row = 0; row < stripRowCount; ++row)
-            places.push_back (moved (stripPlace ((StripRow) row, strip), mixerArea.getPosition()));
-
-    if (withControlSection)
-        for (int number = 1; number <= sectionChildCount; ++number)
-            places.push_back (moved (sectionPlace (number), controlSectionOrigin));
-
-    return places;
-}
+        return places;
+    }
 } // namespace SurfaceGeometry
+
+} // namespace keyloom

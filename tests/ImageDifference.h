@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 
+namespace keyloom
+{
+
 // The largest difference of one colour channel or alpha between two images at the same pixel; 256
 // when their sizes differ, so that no tolerance accepts that.
 inline int largestDifference (const juce::Image& a, const juce::Image& b)
@@ -27,3 +30,5 @@ inline int largestDifference (const juce::Image& a, const juce::Image& b)
 
     return largest;
 }
+
+} // namespace keyloom

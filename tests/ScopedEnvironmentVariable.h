@@ -4,6 +4,9 @@
 #include <optional>
 #include <string>
 
+namespace keyloom
+{
+
 // Sets or clears an environment variable for the life of the object, then restores it.
 class ScopedEnvironmentVariable
 {
@@ -36,3 +39,5 @@ private:
     const char* name;
     std::optional<std::string> previous;
 };
+
+} // namespace keyloom

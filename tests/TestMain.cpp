@@ -12,6 +12,6 @@ int main (int argc, char** argv)
 
     // The process-wide model that window tests create writes its settings through a JUCE timer:
     // it goes while JUCE is still there, as the program's own shutdown has it, not at exit.
-    OrbiqPlus::deleteInstance();
+    keyloom::OrbiqPlus::deleteInstance();
     return result;
 }

@@ -1,6 +1,6 @@
 #include "ConnectDecision.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -41,4 +41,4 @@ ConnectDecision decideConnect (const ConnectSituation& s)
 
     return inform (otherProduct);
 }
-} // namespace corvane
+} // namespace keyloom

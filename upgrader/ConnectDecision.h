@@ -2,7 +2,7 @@
 
 #include "ProductCatalogue.h"
 
-namespace corvane
+namespace keyloom
 {
 /** What the wizard's Connect step does once the user has chosen a port. */
 struct ConnectDecision
@@ -31,4 +31,4 @@ struct ConnectSituation
 };
 
 ConnectDecision decideConnect (const ConnectSituation& situation);
-} // namespace corvane
+} // namespace keyloom

@@ -3,7 +3,7 @@
 #include "MappingFileIo.h"
 #include "UpgradePackets.h"
 
-namespace corvane
+namespace keyloom
 {
 juce::String imageSizeProblem (juce::int64 size)
 {
@@ -25,4 +25,4 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& image
     image = std::move (bytes);
     return juce::Result::ok();
 }
-} // namespace corvane
+} // namespace keyloom

@@ -2,7 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
-namespace corvane
+namespace keyloom
 {
 /** The text every refused image shows first; the reason follows on its own line. */
 inline constexpr const char* firmwareExceptionText = "Firmware exception!";
@@ -14,4 +14,4 @@ juce::String imageSizeProblem (juce::int64 size);
     its size from the file system first, then at most that many bytes. On failure image is left
     empty and the result is the reason alone, worded to follow the file's name. */
 juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& image);
-} // namespace corvane
+} // namespace keyloom

@@ -5,7 +5,7 @@
 #include "UpgradePrompts.h"
 #include "UpgraderState.h"
 
-namespace corvane
+namespace keyloom
 {
 FirmwareSelectComponent::FirmwareSelectComponent (juce::ValueTree& listToShow)
     : list (listToShow)
@@ -63,7 +63,7 @@ juce::URL FirmwareSelectComponent::getSelectedUrl() const
 
 void FirmwareSelectComponent::resized()
 {
-    keyloom::layOutChooser (getLocalBounds(), versionBox, okButton, cancelButton);
+    layOutChooser (getLocalBounds(), versionBox, okButton, cancelButton);
 }
 
 void FirmwareSelectComponent::buttonClicked (juce::Button* button)
@@ -73,4 +73,4 @@ void FirmwareSelectComponent::buttonClicked (juce::Button* button)
     else if (button == &okButton)
         endEnclosingDialog (*this, 1);
 }
-} // namespace corvane
+} // namespace keyloom

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace corvane
+namespace keyloom
 {
 /** The content of the "Firmware Version" dialog: one item per entry of the wizard's firmware
     list, the first preselected, and OK / Cancel. OK ends the enclosing dialog's modal state with 1;
@@ -37,4 +37,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareSelectComponent)
 };
-} // namespace corvane
+} // namespace keyloom

@@ -8,7 +8,7 @@
 #include <juce_cryptography/juce_cryptography.h>
 #include <optional>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -20,7 +20,7 @@ namespace
 
     // An index is a root with one element per firmware file; entries may carry elements of their
     // own, and the bounds leave room for many products and versions.
-    constexpr keyloom::StrictXmlText::Bounds indexBounds { 8, 4096, 64 };
+    constexpr StrictXmlText::Bounds indexBounds { 8, 4096, 64 };
 
     constexpr int reachabilityTries = 3;
     constexpr int reachabilityTimeoutMs = 2000;
@@ -146,7 +146,7 @@ juce::Result readFirmwareIndex (const juce::MemoryBlock& indexBytes, ProductId p
     juce::ValueTree index;
 
     if (indexBytes.getSize() > (size_t) largestIndexSize
-        || keyloom::StrictXmlText::readTree (keyloom::StrictXmlText::decode (indexBytes), indexBounds, index).failed())
+        || StrictXmlText::readTree (StrictXmlText::decode (indexBytes), indexBounds, index).failed())
         return juce::Result::fail (noDocumentText);
 
     if (! firmwareList.isValid())
@@ -214,4 +214,4 @@ juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& ur
 
     return checkImage (entry, destination);
 }
-} // namespace corvane
+} // namespace keyloom

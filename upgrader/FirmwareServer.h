@@ -9,7 +9,7 @@
 // What comes from the server is outside input, and a downloaded image is code that runs inside
 // the unit, so nothing is fetched over plain http from another computer, the index is read
 // strictly and within bounds, and an image is checked before anyone may load it.
-namespace corvane
+namespace keyloom
 {
 // Attributes of an entry of the firmware index.
 namespace FirmwareIndexIds
@@ -68,4 +68,4 @@ IndexFetch fetchFirmwareIndex (ProductId product, juce::ValueTree& firmwareList,
 // that can be flashed, and the bytes those of the entry's "sha256" when it has one. Fails with a
 // short reason. The caller owns destination and deletes it.
 juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& url, ProductId product, const juce::File& destination, const FetchWatch& watch = {});
-} // namespace corvane
+} // namespace keyloom

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -430,7 +430,7 @@ void FirmwareUpgradeComponent::userTriedToCloseWindow()
     else if (portsEntered.isEmpty())
         endEnclosingDialog (*this, 0);
     else
-        startWork (Work::releasing, [this, ports = portsEntered] (const keyloom::DeviceWorker::StopRequest&)
+        startWork (Work::releasing, [this, ports = portsEntered] (const DeviceWorker::StopRequest&)
                    {
                        releaseUnits (ports, environment);
                        return [this]
@@ -445,7 +445,7 @@ void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
     work = what;
     setBusy (true);
 
-    worker.start ([this, job = std::move (job)] (const keyloom::DeviceWorker::StopRequest& stop)
+    worker.start ([this, job = std::move (job)] (const DeviceWorker::StopRequest& stop)
                   {
                        auto next = job (stop);
                        worker.report ([this, next = std::move (next)]
@@ -463,7 +463,7 @@ void FirmwareUpgradeComponent::startWork (Work what, WorkJob job)
 
 void FirmwareUpgradeComponent::afterPause (int ms, std::function<void()> then)
 {
-    startWork (Work::pausing, [this, ms, then = std::move (then)] (const keyloom::DeviceWorker::StopRequest&)
+    startWork (Work::pausing, [this, ms, then = std::move (then)] (const DeviceWorker::StopRequest&)
                {
                    environment.clock.wait (ms);
                    return then; });
@@ -569,7 +569,7 @@ void FirmwareUpgradeComponent::connectStep()
 
     const auto checks = (state.autoMode ? connectPassesInAutoMode : connectPasses) * checksPerPass;
 
-    startWork (Work::connecting, [this, checks, testMode = state.testMode, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+    startWork (Work::connecting, [this, checks, testMode = state.testMode, product = currentProduct] (const DeviceWorker::StopRequest& stop)
                {
                    for (int check = 1; check <= checks && ! stop; ++check)
                    {
@@ -594,7 +594,7 @@ void FirmwareUpgradeComponent::chooseUnit (const juce::StringArray& outputs)
     setTitleSuffix ({});
     setStep (-1);
 
-    DeviceSelectComponent chooser (currentProduct, {}, outputs);
+    UpgradeDeviceSelectComponent chooser (currentProduct, {}, outputs);
 
     if (upgradePrompts().runDialog (chooser, chooserTitle, this, true) != 1)
         return;
@@ -626,7 +626,7 @@ void FirmwareUpgradeComponent::askToReleaseUnits()
     if (! upgraderState().autoMode && ! upgradePrompts().ask (progressTitleText, releaseQuestion, "Yes", "No"))
         return;
 
-    startWork (Work::releasing, [this, developerTestMode = upgraderState().developerTestMode()] (const keyloom::DeviceWorker::StopRequest&)
+    startWork (Work::releasing, [this, developerTestMode = upgraderState().developerTestMode()] (const DeviceWorker::StopRequest&)
                {
                    const auto released = releaseAllUnits (developerTestMode, environment);
                    return [released]
@@ -640,7 +640,7 @@ void FirmwareUpgradeComponent::enterStep()
 {
     setStep (connect);
 
-    startWork (Work::entering, [this, name = deviceName, product = currentProduct, developerTestMode = upgraderState().developerTestMode()] (const keyloom::DeviceWorker::StopRequest& stop)
+    startWork (Work::entering, [this, name = deviceName, product = currentProduct, developerTestMode = upgraderState().developerTestMode()] (const DeviceWorker::StopRequest& stop)
                {
                    const auto before = listUpgradeModePorts (developerTestMode, environment);
                    const auto entered = enterUpgradeMode (
@@ -652,7 +652,7 @@ void FirmwareUpgradeComponent::enterStep()
                    { enterEnded (entered, appeared); }; });
 }
 
-void FirmwareUpgradeComponent::enterEnded (bool entered, const juce::Array<keyloom::MidiPortInfo>& appeared)
+void FirmwareUpgradeComponent::enterEnded (bool entered, const juce::Array<MidiPortInfo>& appeared)
 {
     const auto& state = upgraderState();
     portsEntered.addArray (appeared);
@@ -678,7 +678,7 @@ void FirmwareUpgradeComponent::activateStep()
     enableStartButtons (false);
     ensureFlashEngine();
 
-    startWork (Work::activating, [this, product = currentProduct] (const keyloom::DeviceWorker::StopRequest&)
+    startWork (Work::activating, [this, product = currentProduct] (const DeviceWorker::StopRequest&)
                {
                    environment.clock.wait (50);
                    return [this, outputs = settledOutputs (product, upgradePortText, environment)]
@@ -687,7 +687,7 @@ void FirmwareUpgradeComponent::activateStep()
 
 void FirmwareUpgradeComponent::chooseUpgradePort (const juce::StringArray& outputs)
 {
-    DeviceSelectComponent chooser (currentProduct, upgradePortText, outputs);
+    UpgradeDeviceSelectComponent chooser (currentProduct, upgradePortText, outputs);
     const auto chosen = upgradePrompts().runDialog (chooser, chooserTitle, this, true) == 1;
 
     setStep (enter);
@@ -708,7 +708,7 @@ void FirmwareUpgradeComponent::chooseUpgradePort (const juce::StringArray& outpu
         return;
     }
 
-    startWork (Work::activating, [this, port = upgradePortName] (const keyloom::DeviceWorker::StopRequest&)
+    startWork (Work::activating, [this, port = upgradePortName] (const DeviceWorker::StopRequest&)
                {
                    flashEngine->openDevices (port);
                    environment.clock.wait (10);
@@ -751,7 +751,7 @@ void FirmwareUpgradeComponent::fetchIndex()
     statusBeforeServer = statusLabel.getText();
     setStatusText (contactingText);
 
-    startWork (Work::contacting, [this, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+    startWork (Work::contacting, [this, product = currentProduct] (const DeviceWorker::StopRequest& stop)
                {
                    juce::ValueTree list ("firmwares");
                    const auto fetched = fetchFirmwareIndex (product, list, { environment.serverLimits, [&stop]
@@ -784,7 +784,7 @@ void FirmwareUpgradeComponent::indexFetched (const juce::ValueTree& list, IndexF
 
 void FirmwareUpgradeComponent::download (const juce::ValueTree& entry, const juce::URL& url)
 {
-    startWork (Work::downloading, [this, entry, url, product = currentProduct] (const keyloom::DeviceWorker::StopRequest& stop)
+    startWork (Work::downloading, [this, entry, url, product = currentProduct] (const DeviceWorker::StopRequest& stop)
                {
                    juce::TemporaryFile file;
                    const FetchWatch watch { environment.serverLimits, [&stop]
@@ -869,7 +869,7 @@ void FirmwareUpgradeComponent::startFlash()
     runningFlash = this;
     shutdownBlock = std::make_unique<ShutdownBlock> (*this, flashRunningReason);
 
-    startWork (Work::flashing, [this, product = currentProduct, port = upgradePortName] (const keyloom::DeviceWorker::StopRequest& stop)
+    startWork (Work::flashing, [this, product = currentProduct, port = upgradePortName] (const DeviceWorker::StopRequest& stop)
                {
                    // A retry opens again what the failed try closed.
                    if (! flashEngine->devicesOpen() && port.isNotEmpty())
@@ -1005,4 +1005,4 @@ bool FirmwareUpgradeComponent::keyPressed (const juce::KeyPress& key)
 
     return juce::Component::keyPressed (key);
 }
-} // namespace corvane
+} // namespace keyloom

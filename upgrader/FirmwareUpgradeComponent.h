@@ -13,7 +13,7 @@
 #include <array>
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace corvane
+namespace keyloom
 {
 /** Opens the upgrade wizard for product, centred on parent, and returns when it is closed: first
     the warning (when showWarning; Cancel returns 0 at once), then the wizard in a modal dialog.
@@ -78,7 +78,7 @@ public:
     juce::ProgressBar& getProgressBar() { return progressBar; }
     FlashEngine* getFlashEngine() const { return flashEngine.get(); }
     const juce::File& getFirmwareFile() const { return firmwareFile; }
-    const juce::Array<keyloom::MidiPortInfo>& getPortsPutInUpgradeMode() const { return portsEntered; }
+    const juce::Array<MidiPortInfo>& getPortsPutInUpgradeMode() const { return portsEntered; }
 
     static juce::String stepName (int step, bool serverMode);
     static juce::String stepInstruction (int step, bool serverMode);
@@ -98,7 +98,7 @@ private:
     };
 
     /** A job for the device worker; returns what to do next on the message thread. */
-    using WorkJob = std::function<std::function<void()> (const keyloom::DeviceWorker::StopRequest& stop)>;
+    using WorkJob = std::function<std::function<void()> (const DeviceWorker::StopRequest& stop)>;
 
     /** Runs job on the device worker with the wizard busy, then its continuation. */
     void startWork (Work what, WorkJob job);
@@ -117,7 +117,7 @@ private:
     void chooseUnit (const juce::StringArray& outputs);
     void askToReleaseUnits();
     void enterStep();
-    void enterEnded (bool entered, const juce::Array<keyloom::MidiPortInfo>& appeared);
+    void enterEnded (bool entered, const juce::Array<MidiPortInfo>& appeared);
     void activateStep();
     void chooseUpgradePort (const juce::StringArray& outputs);
     void activateEnded (bool devicesOpen);
@@ -163,7 +163,7 @@ private:
 
     juce::String deviceName;
     juce::String upgradePortName;
-    juce::Array<keyloom::MidiPortInfo> portsEntered; // upgrade-mode ports that appeared after this wizard's Enter
+    juce::Array<MidiPortInfo> portsEntered; // upgrade-mode ports that appeared after this wizard's Enter
     juce::File firmwareFile;
     juce::ValueTree firmwareList;
     juce::String statusBeforeServer;
@@ -176,8 +176,8 @@ private:
     std::unique_ptr<ShutdownBlock> shutdownBlock; // while flashing
 
     // Last, so that its job has ended before anything it uses goes.
-    keyloom::DeviceWorker worker;
+    DeviceWorker worker;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (FirmwareUpgradeComponent)
 };
-} // namespace corvane
+} // namespace keyloom

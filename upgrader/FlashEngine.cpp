@@ -3,7 +3,7 @@
 #include "FirmwareImage.h"
 #include "MidiPorts.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -279,4 +279,4 @@ void FlashEngine::handleMessage (const juce::MidiMessage& message)
             break;
     }
 }
-} // namespace corvane
+} // namespace keyloom

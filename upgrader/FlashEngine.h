@@ -11,7 +11,7 @@
 #include <functional>
 #include <juce_audio_basics/juce_audio_basics.h>
 
-namespace corvane
+namespace keyloom
 {
 /** How a flash ended: what the wizard words for the user and the command-line tool prints. */
 struct FlashOutcome
@@ -112,8 +112,8 @@ private:
 
     const UpgradeEnvironment& environment;
 
-    std::unique_ptr<keyloom::MidiInputPort> input;
-    std::unique_ptr<keyloom::MidiOutputPort> output;
+    std::unique_ptr<MidiInputPort> input;
+    std::unique_ptr<MidiOutputPort> output;
 
     juce::File firmwareFile;
     juce::MemoryBlock image;
@@ -125,4 +125,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (FlashEngine)
 };
-} // namespace corvane
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "OrbiqPortName.h"
 
+namespace keyloom
+{
+
 bool isOrbiqPortName (const juce::String& name)
 {
     if (name.containsIgnoreCase ("Orbiq"))
@@ -7,3 +10,5 @@ bool isOrbiqPortName (const juce::String& name)
 
     return name.containsIgnoreCase ("corvane") && name.containsIgnoreCase ("midi");
 }
+
+} // namespace keyloom

@@ -3,7 +3,7 @@
 #include <atomic>
 #include <initializer_list>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -295,4 +295,4 @@ DeviceCount countDevices (ProductId product, const juce::StringArray& systemOutp
 
     return count;
 }
-} // namespace corvane
+} // namespace keyloom

@@ -5,7 +5,7 @@
 // What the upgrader knows about the maker's products and the MIDI port names they show. Products
 // are rows of tables; adding a product is adding rows. Nothing here opens or lists a port: the
 // functions that work on port lists take the names their caller listed.
-namespace corvane
+namespace keyloom
 {
 // The maker's product number; the same number travels in the mapping header, the upgrade-mode
 // command and the firmware index.
@@ -106,4 +106,4 @@ struct DeviceCount
 };
 
 DeviceCount countDevices (ProductId product, const juce::StringArray& systemOutputs);
-} // namespace corvane
+} // namespace keyloom

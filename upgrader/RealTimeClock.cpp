@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -37,4 +37,4 @@ bool RealTimeClock::waitUntil (const std::function<bool()>& done, int ms)
         keyloom::waitUntil (std::min (deadline, now + flagCheckInterval));
     }
 }
-} // namespace corvane
+} // namespace keyloom

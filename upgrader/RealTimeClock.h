@@ -2,7 +2,7 @@
 
 #include "UpgradeClock.h"
 
-namespace corvane
+namespace keyloom
 {
 /** Waits on the real clock by blocking the calling thread: the device worker's, or a command-line
     tool's. Never the message thread's. */
@@ -12,4 +12,4 @@ public:
     void wait (int ms) override;
     bool waitUntil (const std::function<bool()>& done, int ms) override;
 };
-} // namespace corvane
+} // namespace keyloom

@@ -3,7 +3,7 @@
 #include "FirmwareServer.h"
 #include "UpgradeEnvironment.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -193,4 +193,4 @@ FetchResult fetch (const juce::URL& url, bool readBody, size_t maxBytes, const F
         return { juce::Result::ok(), request.status, std::move (request.body) };
     }
 }
-} // namespace corvane
+} // namespace keyloom

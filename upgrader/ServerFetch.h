@@ -3,7 +3,7 @@
 #include <functional>
 #include <juce_core/juce_core.h>
 
-namespace corvane
+namespace keyloom
 {
 /** How long the upgrader waits for the firmware server. */
 struct ServerLimits
@@ -36,4 +36,4 @@ struct FetchResult
 FetchResult fetch (const juce::URL& url, bool readBody, size_t maxBytes, const FetchWatch& watch);
 
 constexpr int maxRedirects = 5;
-} // namespace corvane
+} // namespace keyloom

@@ -2,7 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace corvane
+namespace keyloom
 {
 /** While it exists, the system is told why the program must not end now, where the system asks
     (Windows shows the reason when the session ends); elsewhere it does nothing. */
@@ -17,4 +17,4 @@ private:
 
     JUCE_DECLARE_NON_COPYABLE (ShutdownBlock)
 };
-} // namespace corvane
+} // namespace keyloom

@@ -3,11 +3,11 @@
 #include "MidiPorts.h"
 #include "UpgradeMode.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
-    juce::String namesOf (const juce::Array<keyloom::MidiPortInfo>& ports)
+    juce::String namesOf (const juce::Array<MidiPortInfo>& ports)
     {
         juce::StringArray names;
 
@@ -19,7 +19,7 @@ namespace
 
     // Once the unit has left normal operation, every way out goes through here.
     juce::Result releaseAfter (const juce::Result& failure,
-                               const juce::Array<keyloom::MidiPortInfo>& appeared,
+                               const juce::Array<MidiPortInfo>& appeared,
                                const UnattendedFlash& tool,
                                const UpgradeEnvironment& environment)
     {
@@ -85,4 +85,4 @@ juce::Result flashUnattended (const juce::String& portName, ProductId product, c
 
     return result.wasOk() ? result : releaseAfter (result, appeared, tool, environment);
 }
-} // namespace corvane
+} // namespace keyloom

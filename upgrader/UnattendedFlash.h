@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace corvane
+namespace keyloom
 {
 /** Flashing from a tool that has no one to answer questions: the wizard's Enter, Activate and
     Upgrade steps in one go, for the unit behind portName. */
@@ -26,4 +26,4 @@ juce::Result flashUnattended (const juce::String& portName,
                               FlashEngine::Listener& progress,
                               const UnattendedFlash& tool,
                               const UpgradeEnvironment& environment = standardUpgradeEnvironment());
-} // namespace corvane
+} // namespace keyloom

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-namespace corvane
+namespace keyloom
 {
 /** How the upgrader waits for a unit. Device work runs off the message thread, so a wait blocks
     its thread (RealTimeClock); tests put a clock of their own in its place to run long time
@@ -19,4 +19,4 @@ public:
         often, so the caller goes on as soon as it holds. */
     virtual bool waitUntil (const std::function<bool()>& done, int ms) = 0;
 };
-} // namespace corvane
+} // namespace keyloom

@@ -5,7 +5,7 @@
 #include "UpgradePrompts.h"
 #include "UpgraderState.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -42,7 +42,7 @@ juce::StringArray settledOutputs (ProductId product, const juce::String& filter,
     return outputs;
 }
 
-DeviceSelectComponent::DeviceSelectComponent (ProductId product, const juce::String& filterText, const juce::StringArray& outputsToList)
+UpgradeDeviceSelectComponent::UpgradeDeviceSelectComponent (ProductId product, const juce::String& filterText, const juce::StringArray& outputsToList)
     : filter (filterText)
     , outputs (outputsToList)
 {
@@ -73,14 +73,14 @@ DeviceSelectComponent::DeviceSelectComponent (ProductId product, const juce::Str
         okButton.triggerClick();
 }
 
-DeviceSelectComponent::~DeviceSelectComponent()
+UpgradeDeviceSelectComponent::~UpgradeDeviceSelectComponent()
 {
     cancelButton.removeListener (this);
     portBox.removeListener (this);
     okButton.removeListener (this);
 }
 
-bool DeviceSelectComponent::isSelectionAcceptable() const
+bool UpgradeDeviceSelectComponent::isSelectionAcceptable() const
 {
     const auto port = portForDisplayName (portBox.getText(), outputs);
 
@@ -90,12 +90,12 @@ bool DeviceSelectComponent::isSelectionAcceptable() const
     return upgraderState().testMode ? ! isExcludedPort (port) : isUnitPort (port);
 }
 
-void DeviceSelectComponent::resized()
+void UpgradeDeviceSelectComponent::resized()
 {
-    keyloom::layOutChooser (getLocalBounds(), portBox, okButton, cancelButton);
+    layOutChooser (getLocalBounds(), portBox, okButton, cancelButton);
 }
 
-void DeviceSelectComponent::buttonClicked (juce::Button* button)
+void UpgradeDeviceSelectComponent::buttonClicked (juce::Button* button)
 {
     if (button == &cancelButton)
         closeEnclosingDialog (*this);
@@ -103,9 +103,9 @@ void DeviceSelectComponent::buttonClicked (juce::Button* button)
         endEnclosingDialog (*this, 1);
 }
 
-void DeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
+void UpgradeDeviceSelectComponent::comboBoxChanged (juce::ComboBox*)
 {
     selectedName = portBox.getText();
     selectedIndex = portBox.getSelectedItemIndex();
 }
-} // namespace corvane
+} // namespace keyloom

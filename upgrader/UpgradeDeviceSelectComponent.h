@@ -5,7 +5,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-namespace corvane
+namespace keyloom
 {
 /** The system's output names, looked at again up to twice, 150 ms apart, until the port the
     chooser for product and filter would preselect is among them. It waits for a unit that is
@@ -16,13 +16,13 @@ juce::StringArray settledOutputs (ProductId product, const juce::String& filter,
     preselected. Without a filter it looks for the product's unit in normal operation; with one,
     for the single port whose name contains the filter (a unit in firmware-upgrade mode). "OK" ends
     the enclosing dialog with 1, but only for a port of the expected kind. */
-class DeviceSelectComponent final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
+class UpgradeDeviceSelectComponent final : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
     /** Lists outputs (the system's output names); shows "Warning: Cannot find target unit!" when
         no port is found to preselect. */
-    DeviceSelectComponent (ProductId product, const juce::String& filter, const juce::StringArray& outputs);
-    ~DeviceSelectComponent() override;
+    UpgradeDeviceSelectComponent (ProductId product, const juce::String& filter, const juce::StringArray& outputs);
+    ~UpgradeDeviceSelectComponent() override;
 
     juce::String getSelectedName() const { return selectedName; }
     int getSelectedIndex() const { return selectedIndex; }
@@ -50,6 +50,6 @@ private:
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DeviceSelectComponent)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (UpgradeDeviceSelectComponent)
 };
-} // namespace corvane
+} // namespace keyloom

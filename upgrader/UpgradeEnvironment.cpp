@@ -3,7 +3,7 @@
 #include "MidiPorts.h"
 #include "RealTimeClock.h"
 
-namespace corvane
+namespace keyloom
 {
 bool pacingWanted (juce::SystemStats::OperatingSystemType type)
 {
@@ -14,7 +14,7 @@ bool pacingWanted (juce::SystemStats::OperatingSystemType type)
 const UpgradeEnvironment& standardUpgradeEnvironment()
 {
     static RealTimeClock clock;
-    static const UpgradeEnvironment environment { keyloom::MidiPorts::getInstance(), clock, pacingWanted (juce::SystemStats::getOperatingSystemType()) };
+    static const UpgradeEnvironment environment { MidiPorts::getInstance(), clock, pacingWanted (juce::SystemStats::getOperatingSystemType()) };
     return environment;
 }
-} // namespace corvane
+} // namespace keyloom

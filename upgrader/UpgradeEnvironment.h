@@ -8,14 +8,11 @@
 namespace keyloom
 {
 class MidiPorts;
-} // namespace keyloom
 
-namespace corvane
-{
 /** Where the upgrader finds its ports and how it waits. */
 struct UpgradeEnvironment
 {
-    const keyloom::MidiPorts& ports;
+    const MidiPorts& ports;
     UpgradeClock& clock;
 
     /** Whether flashing pauses 1 ms after every second message (see pacingWanted). */
@@ -31,4 +28,4 @@ bool pacingWanted (juce::SystemStats::OperatingSystemType type);
 
 /** The system's and the virtual bus's ports, the message loop, and pacing for this system. */
 const UpgradeEnvironment& standardUpgradeEnvironment();
-} // namespace corvane
+} // namespace keyloom

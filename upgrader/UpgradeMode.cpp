@@ -5,14 +5,14 @@
 
 #include <algorithm>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
     // Whether ports holds port, though a rename may have changed its name.
-    bool holdsPort (const juce::Array<keyloom::MidiPortInfo>& ports, const keyloom::MidiPortInfo& port)
+    bool holdsPort (const juce::Array<MidiPortInfo>& ports, const MidiPortInfo& port)
     {
-        return std::any_of (ports.begin(), ports.end(), [&port] (const keyloom::MidiPortInfo& held)
+        return std::any_of (ports.begin(), ports.end(), [&port] (const MidiPortInfo& held)
                             { return held.identifier == port.identifier && held.backend == port.backend; });
     }
 
@@ -21,12 +21,12 @@ namespace
     constexpr int waitsPerLook = 5;
     constexpr int waitMs = 100;
 
-    bool upgradePortListed (const keyloom::MidiPorts& ports)
+    bool upgradePortListed (const MidiPorts& ports)
     {
         return countPortsContaining (upgradePortText, ports.getOutputNames()) > 0;
     }
 
-    bool askToEnter (keyloom::MidiOutputPort& output, ProductId product, const std::function<bool()>& cancelled, const UpgradeEnvironment& environment)
+    bool askToEnter (MidiOutputPort& output, ProductId product, const std::function<bool()>& cancelled, const UpgradeEnvironment& environment)
     {
         for (int attempt = 0; attempt < enterAttempts; ++attempt)
         {
@@ -77,9 +77,9 @@ bool enterUpgradeMode (const juce::String& portName, ProductId product, const st
     return askToEnter (*output, product, cancelled, environment);
 }
 
-juce::Array<keyloom::MidiPortInfo> listUpgradeModePorts (bool developerTestMode, const UpgradeEnvironment& environment)
+juce::Array<MidiPortInfo> listUpgradeModePorts (bool developerTestMode, const UpgradeEnvironment& environment)
 {
-    juce::Array<keyloom::MidiPortInfo> found;
+    juce::Array<MidiPortInfo> found;
 
     for (const auto& port : environment.ports.getOutputs())
         if (port.name.trim().isNotEmpty() && ! isExcludedPort (port.name) && isUpgradeModePort (port.name, developerTestMode))
@@ -88,9 +88,9 @@ juce::Array<keyloom::MidiPortInfo> listUpgradeModePorts (bool developerTestMode,
     return found;
 }
 
-juce::Array<keyloom::MidiPortInfo> portsThatAppeared (const juce::Array<keyloom::MidiPortInfo>& before, const juce::Array<keyloom::MidiPortInfo>& after)
+juce::Array<MidiPortInfo> portsThatAppeared (const juce::Array<MidiPortInfo>& before, const juce::Array<MidiPortInfo>& after)
 {
-    juce::Array<keyloom::MidiPortInfo> appeared;
+    juce::Array<MidiPortInfo> appeared;
 
     for (const auto& port : after)
         if (! holdsPort (before, port))
@@ -99,10 +99,10 @@ juce::Array<keyloom::MidiPortInfo> portsThatAppeared (const juce::Array<keyloom:
     return appeared;
 }
 
-bool releaseUnits (const juce::Array<keyloom::MidiPortInfo>& ports, const UpgradeEnvironment& environment)
+bool releaseUnits (const juce::Array<MidiPortInfo>& ports, const UpgradeEnvironment& environment)
 {
     const auto reset = commandPacket (UpgradeCommand::reset, 0x00);
-    const auto isOneOf = [&ports] (const keyloom::MidiPortInfo& port)
+    const auto isOneOf = [&ports] (const MidiPortInfo& port)
     {
         return isUpgradeModePort (port.name, true) && holdsPort (ports, port);
     };
@@ -138,4 +138,4 @@ bool releaseAllUnits (bool developerTestMode, const UpgradeEnvironment& environm
 {
     return releaseUnits (listUpgradeModePorts (developerTestMode, environment), environment);
 }
-} // namespace corvane
+} // namespace keyloom

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -92,4 +92,4 @@ int blockCount (int imageSize)
 {
     return (imageSize + blockSize - 1) / blockSize;
 }
-} // namespace corvane
+} // namespace keyloom

@@ -8,7 +8,7 @@
 
 // The messages of the firmware-upgrade protocol: the enter command to a unit in normal
 // operation, and the packets to a unit in upgrade mode, which travel byte by byte as nibble notes.
-namespace corvane
+namespace keyloom
 {
 constexpr int blockSize = 512;
 constexpr int minImageSize = blockSize;
@@ -49,4 +49,4 @@ int blockCount (int imageSize);
 
 // Sum of the bytes, modulo 256: the last byte of every packet.
 juce::uint8 packetChecksum (const juce::uint8* bytes, int count);
-} // namespace corvane
+} // namespace keyloom

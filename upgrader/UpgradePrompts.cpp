@@ -2,7 +2,7 @@
 
 #include "ChooserDialog.h"
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -36,7 +36,7 @@ namespace
                                                      box->exitModalState (withdrawn); });
         };
 
-        prompts.runDialog = keyloom::runChooserDialog;
+        prompts.runDialog = runChooserDialog;
 
         prompts.chooseFile = [] (const juce::String& title, const juce::File& start, const juce::String& filter)
         {
@@ -65,4 +65,4 @@ void endEnclosingDialog (juce::Component& content, int result)
     if (auto* dialog = content.findParentComponentOfClass<juce::DialogWindow>())
         dialog->exitModalState (result);
 }
-} // namespace corvane
+} // namespace keyloom

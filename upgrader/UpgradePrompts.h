@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace corvane
+namespace keyloom
 {
 /** Every box, dialog and file chooser the upgrader shows, in one place. Each blocks until the user
     answers, except askWhileWorking, and none is shown while device work runs, except
@@ -42,4 +42,4 @@ void closeEnclosingDialog (juce::Component& content);
 
 /** Ends the modal state of the dialog window that holds content with result. */
 void endEnclosingDialog (juce::Component& content, int result);
-} // namespace corvane
+} // namespace keyloom

@@ -1,10 +1,10 @@
 #include "UpgraderState.h"
 
-namespace corvane
+namespace keyloom
 {
 UpgraderState& upgraderState()
 {
     static UpgraderState state;
     return state;
 }
-} // namespace corvane
+} // namespace keyloom

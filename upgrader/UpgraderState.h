@@ -1,6 +1,6 @@
 #pragma once
 
-namespace corvane
+namespace keyloom
 {
 /** What every upgrade wizard of the process shares: the developer modes and the busy flag.
     Message thread only. */
@@ -20,4 +20,4 @@ struct UpgraderState
 };
 
 UpgraderState& upgraderState();
-} // namespace corvane
+} // namespace keyloom

@@ -8,17 +8,20 @@ namespace juce
 extern HWND juce_messageWindowHandle;
 }
 
+namespace keyloom
+{
+
 namespace
 {
-WNDPROC juceMessageProcedure = nullptr;
+    WNDPROC juceMessageProcedure = nullptr;
 
-LRESULT CALLBACK procedureKeepingTheWindow (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    if (message == WM_CLOSE)
-        return 0;
+    LRESULT CALLBACK procedureKeepingTheWindow (HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        if (message == WM_CLOSE)
+            return 0;
 
-    return ::CallWindowProcW (juceMessageProcedure, window, message, wParam, lParam);
-}
+        return ::CallWindowProcW (juceMessageProcedure, window, message, wParam, lParam);
+    }
 } // namespace
 
 void keepMessageWindowThroughCloseRequests()
@@ -28,3 +31,5 @@ void keepMessageWindowThroughCloseRequests()
     if (window != nullptr && juceMessageProcedure == nullptr)
         juceMessageProcedure = (WNDPROC)::SetWindowLongPtrW (window, GWLP_WNDPROC, (LONG_PTR) &procedureKeepingTheWindow);
 }
+
+} // namespace keyloom

@@ -13,154 +13,157 @@
 #include <unistd.h>
 #include <utility>
 
+namespace keyloom
+{
+
 using namespace InstanceChannel;
 
 namespace
 {
 
-class Socket
-{
-public:
-    Socket()
-        : fd (::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
-    explicit Socket (int descriptor)
-        : fd (descriptor) {}
-
-    ~Socket()
+    class Socket
     {
-        if (fd >= 0)
-            ::close (fd);
-    }
+    public:
+        Socket()
+            : fd (::socket (AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) {}
+        explicit Socket (int descriptor)
+            : fd (descriptor) {}
 
-    int get() const { return fd; }
-    int release() { return std::exchange (fd, -1); }
-
-private:
-    int fd;
-
-    JUCE_DECLARE_NON_COPYABLE (Socket)
-};
-
-juce::String describeError (int error)
-{
-    return juce::String (std::strerror (error));
-}
-
-juce::Result fail (const juce::String& what, int error)
-{
-    return juce::Result::fail (what + ": " + describeError (error));
-}
-
-bool makeAddress (const juce::File& file, sockaddr_un& address)
-{
-    const auto path = file.getFullPathName().toStdString();
-
-    if (path.size() >= sizeof (address.sun_path))
-        return false;
-
-    std::memset (&address, 0, sizeof (address));
-    address.sun_family = AF_UNIX;
-    std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
-    return true;
-}
-
-juce::Result pathTooLong (const juce::File& file)
-{
-    return juce::Result::fail ("The socket path " + file.getFullPathName() + " is too long");
-}
-
-// Returns 0 or the errno of the failed connect.
-int connectTo (int fd, const sockaddr_un& address)
-{
-    return ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0 ? 0 : errno;
-}
-
-bool bindTo (int fd, const sockaddr_un& address)
-{
-    return ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
-}
-
-bool isPrivateDirectory (const juce::String& path)
-{
-    struct stat info;
-
-    return ::lstat (path.toRawUTF8(), &info) == 0
-           && S_ISDIR (info.st_mode)
-           && info.st_uid == ::geteuid()
-           && (info.st_mode & 077) == 0;
-}
-
-bool waitReadable (int fd, int timeoutMs)
-{
-    pollfd entry { fd, POLLIN, 0 };
-    int result;
-
-    do
-        result = ::poll (&entry, 1, timeoutMs);
-    while (result < 0 && errno == EINTR);
-
-    return result > 0;
-}
-
-bool sendAll (int fd, const char* data, size_t size)
-{
-    while (size > 0)
-    {
-        const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
-
-        if (sent < 0)
+        ~Socket()
         {
-            if (errno == EINTR)
-                continue;
-
-            return false;
+            if (fd >= 0)
+                ::close (fd);
         }
 
-        data += sent;
-        size -= (size_t) sent;
+        int get() const { return fd; }
+        int release() { return std::exchange (fd, -1); }
+
+    private:
+        int fd;
+
+        JUCE_DECLARE_NON_COPYABLE (Socket)
+    };
+
+    juce::String describeError (int error)
+    {
+        return juce::String (std::strerror (error));
     }
 
-    return true;
-}
+    juce::Result fail (const juce::String& what, int error)
+    {
+        return juce::Result::fail (what + ": " + describeError (error));
+    }
 
-juce::Result exchange (int fd, const std::string& message, juce::uint32 deadline)
-{
-    if (! sendAll (fd, message.data(), message.size()))
-        return fail ("Cannot hand the command line to the running instance", errno);
+    bool makeAddress (const juce::File& file, sockaddr_un& address)
+    {
+        const auto path = file.getFullPathName().toStdString();
 
-    ::shutdown (fd, SHUT_WR);
-    char reply = 0;
+        if (path.size() >= sizeof (address.sun_path))
+            return false;
 
-    if (waitReadable (fd, millisecondsUntil (deadline)) && ::recv (fd, &reply, 1, 0) == 1 && reply == receipt)
+        std::memset (&address, 0, sizeof (address));
+        address.sun_family = AF_UNIX;
+        std::memcpy (address.sun_path, path.c_str(), path.size() + 1);
+        return true;
+    }
+
+    juce::Result pathTooLong (const juce::File& file)
+    {
+        return juce::Result::fail ("The socket path " + file.getFullPathName() + " is too long");
+    }
+
+    // Returns 0 or the errno of the failed connect.
+    int connectTo (int fd, const sockaddr_un& address)
+    {
+        return ::connect (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0 ? 0 : errno;
+    }
+
+    bool bindTo (int fd, const sockaddr_un& address)
+    {
+        return ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address)) == 0;
+    }
+
+    bool isPrivateDirectory (const juce::String& path)
+    {
+        struct stat info;
+
+        return ::lstat (path.toRawUTF8(), &info) == 0
+               && S_ISDIR (info.st_mode)
+               && info.st_uid == ::geteuid()
+               && (info.st_mode & 077) == 0;
+    }
+
+    bool waitReadable (int fd, int timeoutMs)
+    {
+        pollfd entry { fd, POLLIN, 0 };
+        int result;
+
+        do
+            result = ::poll (&entry, 1, timeoutMs);
+        while (result < 0 && errno == EINTR);
+
+        return result > 0;
+    }
+
+    bool sendAll (int fd, const char* data, size_t size)
+    {
+        while (size > 0)
+        {
+            const auto sent = ::send (fd, data, size, MSG_NOSIGNAL);
+
+            if (sent < 0)
+            {
+                if (errno == EINTR)
+                    continue;
+
+                return false;
+            }
+
+            data += sent;
+            size -= (size_t) sent;
+        }
+
+        return true;
+    }
+
+    juce::Result exchange (int fd, const std::string& message, juce::uint32 deadline)
+    {
+        if (! sendAll (fd, message.data(), message.size()))
+            return fail ("Cannot hand the command line to the running instance", errno);
+
+        ::shutdown (fd, SHUT_WR);
+        char reply = 0;
+
+        if (waitReadable (fd, millisecondsUntil (deadline)) && ::recv (fd, &reply, 1, 0) == 1 && reply == receipt)
+            return juce::Result::ok();
+
+        return juce::Result::fail ("The running instance did not confirm the command line");
+    }
+
+    // Removes the socket file of an instance that crashed. A file that is not a socket, or one
+    // that a live listener answers on, stays.
+    juce::Result removeStaleSocket (const juce::File& file, const sockaddr_un& address)
+    {
+        const auto path = file.getFullPathName();
+        struct stat info;
+
+        if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISSOCK (info.st_mode))
+            return juce::Result::fail (path + " exists and is not a socket");
+
+        Socket probe;
+        const auto error = connectTo (probe.get(), address);
+
+        if (error == 0)
+            return juce::Result::fail ("Another instance is already listening at " + path);
+
+        if (error != ECONNREFUSED)
+            return fail ("Cannot check the socket " + path, error);
+
+        if (::unlink (path.toRawUTF8()) != 0)
+            return fail ("Cannot remove the stale socket " + path, errno);
+
         return juce::Result::ok();
-
-    return juce::Result::fail ("The running instance did not confirm the command line");
-}
-
-// Removes the socket file of an instance that crashed. A file that is not a socket, or one
-// that a live listener answers on, stays.
-juce::Result removeStaleSocket (const juce::File& file, const sockaddr_un& address)
-{
-    const auto path = file.getFullPathName();
-    struct stat info;
-
-    if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISSOCK (info.st_mode))
-        return juce::Result::fail (path + " exists and is not a socket");
-
-    Socket probe;
-    const auto error = connectTo (probe.get(), address);
-
-    if (error == 0)
-        return juce::Result::fail ("Another instance is already listening at " + path);
-
-    if (error != ECONNREFUSED)
-        return fail ("Cannot check the socket " + path, error);
-
-    if (::unlink (path.toRawUTF8()) != 0)
-        return fail ("Cannot remove the stale socket " + path, errno);
-
-    return juce::Result::ok();
-}
+    }
 } // namespace
 
 juce::Result InstanceChannel::findSocketFile (const juce::String& runtimeDir,
@@ -395,3 +398,5 @@ void InstanceListener::Native::serve (int client)
     // Confirmed once queued, so that whatever the sender does next comes after it.
     sendAll (client, &receipt, 1);
 }
+
+} // namespace keyloom

@@ -10,150 +10,153 @@
 #include <sddl.h>
 #include <vector>
 
+namespace keyloom
+{
+
 // On Windows the channel is a named pipe whose name carries the user's security identifier and
 // that only this user may open; the sender also checks that the user owns it.
 using namespace InstanceChannel;
 
 namespace
 {
-// The user this process runs as.
-class CurrentUser
-{
-public:
-    CurrentUser()
+    // The user this process runs as.
+    class CurrentUser
     {
-        HANDLE token = nullptr;
-
-        if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
-            return;
-
-        const ScopedHandle closer (token);
-        DWORD size = 0;
-        ::GetTokenInformation (token, TokenUser, nullptr, 0, &size);
-        information.resize (size);
-
-        if (size == 0 || ! ::GetTokenInformation (token, TokenUser, information.data(), size, &size))
-            information.clear();
-    }
-
-    PSID sid() const { return information.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*> (information.data())->User.Sid; }
-
-    // As text, "S-1-5-21-…"; empty if the process's user cannot be found.
-    juce::String sidText() const
-    {
-        wchar_t* text = nullptr;
-
-        if (sid() == nullptr || ! ::ConvertSidToStringSidW (sid(), &text))
-            return {};
-
-        const juce::String result (text);
-        ::LocalFree (text);
-        return result;
-    }
-
-private:
-    std::vector<BYTE> information;
-};
-
-juce::Result fail (const juce::String& what, DWORD error)
-{
-    return juce::Result::fail (what + ": " + windowsErrorText (error));
-}
-
-// The pipe's owner is this user: the name alone could have been taken by someone else first.
-bool isOwnedByThisUser (HANDLE pipe)
-{
-    PSID owner = nullptr;
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-
-    if (::GetSecurityInfo (pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-        return false;
-
-    const CurrentUser user;
-    const bool owned = user.sid() != nullptr && owner != nullptr && ::EqualSid (owner, user.sid());
-    ::LocalFree (descriptor);
-    return owned;
-}
-
-// Waits for an overlapped read, write or connect begun with `started`, and cancels it once
-// giveUp says so. False with the error as the last error, which is ERROR_MORE_DATA for a message
-// longer than the buffer (`transferred` is filled then).
-bool complete (HANDLE handle, OVERLAPPED& overlapped, BOOL started, DWORD& transferred, const std::function<bool()>& giveUp)
-{
-    if (! started && ::GetLastError() == ERROR_IO_PENDING)
-    {
-        while (::WaitForSingleObject (overlapped.hEvent, (DWORD) pollSliceMs) != WAIT_OBJECT_0)
+    public:
+        CurrentUser()
         {
-            if (giveUp())
+            HANDLE token = nullptr;
+
+            if (! ::OpenProcessToken (::GetCurrentProcess(), TOKEN_QUERY, &token))
+                return;
+
+            const ScopedHandle closer (token);
+            DWORD size = 0;
+            ::GetTokenInformation (token, TokenUser, nullptr, 0, &size);
+            information.resize (size);
+
+            if (size == 0 || ! ::GetTokenInformation (token, TokenUser, information.data(), size, &size))
+                information.clear();
+        }
+
+        PSID sid() const { return information.empty() ? nullptr : reinterpret_cast<const TOKEN_USER*> (information.data())->User.Sid; }
+
+        // As text, "S-1-5-21-…"; empty if the process's user cannot be found.
+        juce::String sidText() const
+        {
+            wchar_t* text = nullptr;
+
+            if (sid() == nullptr || ! ::ConvertSidToStringSidW (sid(), &text))
+                return {};
+
+            const juce::String result (text);
+            ::LocalFree (text);
+            return result;
+        }
+
+    private:
+        std::vector<BYTE> information;
+    };
+
+    juce::Result fail (const juce::String& what, DWORD error)
+    {
+        return juce::Result::fail (what + ": " + windowsErrorText (error));
+    }
+
+    // The pipe's owner is this user: the name alone could have been taken by someone else first.
+    bool isOwnedByThisUser (HANDLE pipe)
+    {
+        PSID owner = nullptr;
+        PSECURITY_DESCRIPTOR descriptor = nullptr;
+
+        if (::GetSecurityInfo (pipe, SE_KERNEL_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
+            return false;
+
+        const CurrentUser user;
+        const bool owned = user.sid() != nullptr && owner != nullptr && ::EqualSid (owner, user.sid());
+        ::LocalFree (descriptor);
+        return owned;
+    }
+
+    // Waits for an overlapped read, write or connect begun with `started`, and cancels it once
+    // giveUp says so. False with the error as the last error, which is ERROR_MORE_DATA for a message
+    // longer than the buffer (`transferred` is filled then).
+    bool complete (HANDLE handle, OVERLAPPED& overlapped, BOOL started, DWORD& transferred, const std::function<bool()>& giveUp)
+    {
+        if (! started && ::GetLastError() == ERROR_IO_PENDING)
+        {
+            while (::WaitForSingleObject (overlapped.hEvent, (DWORD) pollSliceMs) != WAIT_OBJECT_0)
             {
-                ::CancelIoEx (handle, &overlapped);
-                ::GetOverlappedResult (handle, &overlapped, &transferred, TRUE);
-                ::SetLastError (ERROR_TIMEOUT);
-                return false;
+                if (giveUp())
+                {
+                    ::CancelIoEx (handle, &overlapped);
+                    ::GetOverlappedResult (handle, &overlapped, &transferred, TRUE);
+                    ::SetLastError (ERROR_TIMEOUT);
+                    return false;
+                }
             }
         }
+        else if (! started && ::GetLastError() != ERROR_MORE_DATA)
+        {
+            return false;
+        }
+
+        return ::GetOverlappedResult (handle, &overlapped, &transferred, FALSE) != 0;
     }
-    else if (! started && ::GetLastError() != ERROR_MORE_DATA)
+
+    std::function<bool()> after (juce::uint32 deadline)
     {
-        return false;
+        return [deadline]
+        { return millisecondsUntil (deadline) == 0; };
     }
 
-    return ::GetOverlappedResult (handle, &overlapped, &transferred, FALSE) != 0;
-}
-
-std::function<bool()> after (juce::uint32 deadline)
-{
-    return [deadline]
-    { return millisecondsUntil (deadline) == 0; };
-}
-
-// One overlapped operation on a pipe, with an event of its own.
-struct Operation
-{
-    Operation()
-        : event (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
+    // One overlapped operation on a pipe, with an event of its own.
+    struct Operation
     {
-        overlapped.hEvent = event.get();
+        Operation()
+            : event (::CreateEventW (nullptr, TRUE, FALSE, nullptr))
+        {
+            overlapped.hEvent = event.get();
+        }
+
+        OVERLAPPED overlapped {};
+        ScopedHandle event;
+        DWORD transferred = 0;
+    };
+
+    bool writeAll (HANDLE pipe, const std::string& bytes, const std::function<bool()>& giveUp)
+    {
+        Operation write;
+        const auto started = ::WriteFile (pipe, bytes.data(), (DWORD) bytes.size(), nullptr, &write.overlapped);
+        return complete (pipe, write.overlapped, started, write.transferred, giveUp) && write.transferred == bytes.size();
     }
 
-    OVERLAPPED overlapped {};
-    ScopedHandle event;
-    DWORD transferred = 0;
-};
+    juce::Result exchange (HANDLE pipe, const juce::String& address, const std::string& message, juce::uint32 deadline)
+    {
+        if (! isOwnedByThisUser (pipe))
+            return juce::Result::fail ("The channel at " + address + " does not belong to this user");
 
-bool writeAll (HANDLE pipe, const std::string& bytes, const std::function<bool()>& giveUp)
-{
-    Operation write;
-    const auto started = ::WriteFile (pipe, bytes.data(), (DWORD) bytes.size(), nullptr, &write.overlapped);
-    return complete (pipe, write.overlapped, started, write.transferred, giveUp) && write.transferred == bytes.size();
-}
+        DWORD mode = PIPE_READMODE_MESSAGE;
+        ::SetNamedPipeHandleState (pipe, &mode, nullptr, nullptr);
 
-juce::Result exchange (HANDLE pipe, const juce::String& address, const std::string& message, juce::uint32 deadline)
-{
-    if (! isOwnedByThisUser (pipe))
-        return juce::Result::fail ("The channel at " + address + " does not belong to this user");
+        // Windows lets only the program in front bring another window to the front.
+        ULONG listener = 0;
 
-    DWORD mode = PIPE_READMODE_MESSAGE;
-    ::SetNamedPipeHandleState (pipe, &mode, nullptr, nullptr);
+        if (::GetNamedPipeServerProcessId (pipe, &listener))
+            ::AllowSetForegroundWindow (listener);
 
-    // Windows lets only the program in front bring another window to the front.
-    ULONG listener = 0;
+        if (! writeAll (pipe, message, after (deadline)))
+            return fail ("Cannot hand the command line to the running instance", ::GetLastError());
 
-    if (::GetNamedPipeServerProcessId (pipe, &listener))
-        ::AllowSetForegroundWindow (listener);
+        char reply = 0;
+        Operation read;
+        const auto started = ::ReadFile (pipe, &reply, 1, nullptr, &read.overlapped);
 
-    if (! writeAll (pipe, message, after (deadline)))
-        return fail ("Cannot hand the command line to the running instance", ::GetLastError());
+        if (complete (pipe, read.overlapped, started, read.transferred, after (deadline)) && read.transferred == 1 && reply == receipt)
+            return juce::Result::ok();
 
-    char reply = 0;
-    Operation read;
-    const auto started = ::ReadFile (pipe, &reply, 1, nullptr, &read.overlapped);
-
-    if (complete (pipe, read.overlapped, started, read.transferred, after (deadline)) && read.transferred == 1 && reply == receipt)
-        return juce::Result::ok();
-
-    return juce::Result::fail ("The running instance did not confirm the command line");
-}
+        return juce::Result::fail ("The running instance did not confirm the command line");
+    }
 } // namespace
 
 juce::Result InstanceChannel::findDefaultAddress (juce::String& address)
@@ -357,3 +360,5 @@ InstanceListener::InstanceListener (const juce::String& address, Receiver receiv
 InstanceListener::~InstanceListener() = default;
 
 juce::Result InstanceListener::start() { return native->start(); }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 #include <thread>
 #include <windows.h>
 
+namespace keyloom
+{
+
 struct InputProbe::Window
 {
     Window()
@@ -111,3 +114,5 @@ InputProbe::Counts InputProbe::stopSending()
     window->stop();
     return { window->keysSent, window->keysReceived, window->paintsAsked, window->paintsReceived };
 }
+
+} // namespace keyloom

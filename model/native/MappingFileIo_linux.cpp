@@ -8,71 +8,74 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// As many links in a row as the system itself follows.
-constexpr int mostLinksFollowed = 40;
+    // As many links in a row as the system itself follows.
+    constexpr int mostLinksFollowed = 40;
 
-juce::String systemError (int error) { return juce::String (std::strerror (error)); }
+    juce::String systemError (int error) { return juce::String (std::strerror (error)); }
 
-std::optional<juce::String> kindProblem (const struct stat& info)
-{
-    if (S_ISDIR (info.st_mode))
-        return juce::String ("is a folder");
-
-    if (! S_ISREG (info.st_mode))
-        return juce::String ("is not a regular file");
-
-    return std::nullopt;
-}
-
-class ScopedDescriptor
-{
-public:
-    explicit ScopedDescriptor (int descriptorToClose)
-        : descriptor (descriptorToClose)
+    std::optional<juce::String> kindProblem (const struct stat& info)
     {
+        if (S_ISDIR (info.st_mode))
+            return juce::String ("is a folder");
+
+        if (! S_ISREG (info.st_mode))
+            return juce::String ("is not a regular file");
+
+        return std::nullopt;
     }
 
-    ~ScopedDescriptor() { ::close (descriptor); }
-
-private:
-    int descriptor;
-    JUCE_DECLARE_NON_COPYABLE (ScopedDescriptor)
-};
-
-// The file a write to this name reaches: the end of a chain of symbolic links, which need not
-// exist yet. Nothing for a chain that never ends.
-std::optional<juce::File> writtenFile (juce::File file)
-{
-    for (int link = 0; link <= mostLinksFollowed; ++link)
+    class ScopedDescriptor
     {
-        const auto path = file.getFullPathName();
-
-        if (auto* real = ::realpath (path.toRawUTF8(), nullptr))
+    public:
+        explicit ScopedDescriptor (int descriptorToClose)
+            : descriptor (descriptorToClose)
         {
-            juce::File found (juce::String::fromUTF8 (real));
-            std::free (real);
-            return found;
         }
 
-        struct stat info = {};
+        ~ScopedDescriptor() { ::close (descriptor); }
 
-        if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
-            return file;
+    private:
+        int descriptor;
+        JUCE_DECLARE_NON_COPYABLE (ScopedDescriptor)
+    };
 
-        // A link to a file not made yet.
-        char target[4096];
-        const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target));
+    // The file a write to this name reaches: the end of a chain of symbolic links, which need not
+    // exist yet. Nothing for a chain that never ends.
+    std::optional<juce::File> writtenFile (juce::File file)
+    {
+        for (int link = 0; link <= mostLinksFollowed; ++link)
+        {
+            const auto path = file.getFullPathName();
 
-        if (length <= 0 || (size_t) length == sizeof (target))
-            return std::nullopt;
+            if (auto* real = ::realpath (path.toRawUTF8(), nullptr))
+            {
+                juce::File found (juce::String::fromUTF8 (real));
+                std::free (real);
+                return found;
+            }
 
-        file = file.getParentDirectory().getChildFile (juce::String::fromUTF8 (target, (int) length));
+            struct stat info = {};
+
+            if (::lstat (path.toRawUTF8(), &info) != 0 || ! S_ISLNK (info.st_mode))
+                return file;
+
+            // A link to a file not made yet.
+            char target[4096];
+            const auto length = ::readlink (path.toRawUTF8(), target, sizeof (target));
+
+            if (length <= 0 || (size_t) length == sizeof (target))
+                return std::nullopt;
+
+            file = file.getParentDirectory().getChildFile (juce::String::fromUTF8 (target, (int) length));
+        }
+
+        return std::nullopt;
     }
-
-    return std::nullopt;
-}
 } // namespace
 
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
@@ -195,3 +198,5 @@ bool MappingFileIo::isSameFile (const juce::File& a, const juce::File& b)
     return ::stat (a.getFullPathName().toRawUTF8(), &first) == 0 && ::stat (b.getFullPathName().toRawUTF8(), &second) == 0
            && first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
+
+} // namespace keyloom

@@ -5,89 +5,92 @@
 #include <vector>
 #include <windows.h>
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr const char* openElsewhere = "is open in another program; close it there and try again";
+    constexpr const char* openElsewhere = "is open in another program; close it there and try again";
 
-const wchar_t* wide (const juce::String& path) { return path.toWideCharPointer(); }
+    const wchar_t* wide (const juce::String& path) { return path.toWideCharPointer(); }
 
-bool isMissing (DWORD error)
-{
-    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-}
+    bool isMissing (DWORD error)
+    {
+        return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    }
 
-// Another handle keeps the file from being opened or replaced.
-bool isHeldElsewhere (DWORD error)
-{
-    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
-}
+    // Another handle keeps the file from being opened or replaced.
+    bool isHeldElsewhere (DWORD error)
+    {
+        return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_USER_MAPPED_FILE;
+    }
 
-// Windows opens these names as devices in every folder, with any extension ("nul.keyloom"), and a
-// path beginning "\\.\" names a device or a pipe directly. Opening one can block or reach hardware.
-bool namesADevice (const juce::File& file)
-{
-    const auto path = file.getFullPathName();
+    // Windows opens these names as devices in every folder, with any extension ("nul.keyloom"), and a
+    // path beginning "\\.\" names a device or a pipe directly. Opening one can block or reach hardware.
+    bool namesADevice (const juce::File& file)
+    {
+        const auto path = file.getFullPathName();
 
-    if (path.startsWith ("\\\\.\\") || path.startsWithIgnoreCase ("\\\\?\\GLOBALROOT"))
-        return true;
+        if (path.startsWith ("\\\\.\\") || path.startsWithIgnoreCase ("\\\\?\\GLOBALROOT"))
+            return true;
 
-    const auto stem = file.getFileName().upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
+        const auto stem = file.getFileName().upToFirstOccurrenceOf (".", false, false).trimEnd().toUpperCase();
 
-    if (juce::StringArray { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" }.contains (stem))
-        return true;
+        if (juce::StringArray { "CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$" }.contains (stem))
+            return true;
 
-    return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (stem[3]);
-}
+        return stem.length() == 4 && (stem.startsWith ("COM") || stem.startsWith ("LPT")) && juce::CharacterFunctions::isDigit (stem[3]);
+    }
 
-std::optional<juce::String> kindProblem (DWORD attributes)
-{
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
-        return juce::String ("is a folder");
+    std::optional<juce::String> kindProblem (DWORD attributes)
+    {
+        if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+            return juce::String ("is a folder");
 
-    if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
-        return juce::String ("is not a regular file");
+        if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0)
+            return juce::String ("is not a regular file");
 
-    return std::nullopt;
-}
-
-HANDLE openExisting (const juce::String& path, DWORD access, DWORD flags)
-{
-    return ::CreateFileW (wide (path), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags, nullptr);
-}
-
-// The path the system reports for an open file, in the form the rest of the program uses.
-std::optional<juce::File> pathOf (HANDLE handle)
-{
-    std::vector<wchar_t> buffer (32768);
-    const auto length = ::GetFinalPathNameByHandleW (handle, buffer.data(), (DWORD) buffer.size(), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
-
-    if (length == 0 || length >= buffer.size())
         return std::nullopt;
+    }
 
-    juce::String path (buffer.data(), (size_t) length);
+    HANDLE openExisting (const juce::String& path, DWORD access, DWORD flags)
+    {
+        return ::CreateFileW (wide (path), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags, nullptr);
+    }
 
-    if (path.startsWith ("\\\\?\\UNC\\"))
-        path = "\\\\" + path.substring (8);
-    else if (path.startsWith ("\\\\?\\"))
-        path = path.substring (4);
+    // The path the system reports for an open file, in the form the rest of the program uses.
+    std::optional<juce::File> pathOf (HANDLE handle)
+    {
+        std::vector<wchar_t> buffer (32768);
+        const auto length = ::GetFinalPathNameByHandleW (handle, buffer.data(), (DWORD) buffer.size(), FILE_NAME_NORMALIZED | VOLUME_NAME_DOS);
 
-    return juce::File (path);
-}
+        if (length == 0 || length >= buffer.size())
+            return std::nullopt;
 
-// The file a write to this name reaches: a symbolic link (any reparse point) is followed by the
-// system to its end, which must exist. Nothing for one that cannot be followed.
-std::optional<juce::File> writtenFile (const juce::File& file, DWORD attributes)
-{
-    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
-        return file;
+        juce::String path (buffer.data(), (size_t) length);
 
-    const ScopedHandle handle (openExisting (file.getFullPathName(), 0, FILE_FLAG_BACKUP_SEMANTICS));
+        if (path.startsWith ("\\\\?\\UNC\\"))
+            path = "\\\\" + path.substring (8);
+        else if (path.startsWith ("\\\\?\\"))
+            path = path.substring (4);
 
-    if (! handle.isValid())
-        return std::nullopt;
+        return juce::File (path);
+    }
 
-    return pathOf (handle.get());
-}
+    // The file a write to this name reaches: a symbolic link (any reparse point) is followed by the
+    // system to its end, which must exist. Nothing for one that cannot be followed.
+    std::optional<juce::File> writtenFile (const juce::File& file, DWORD attributes)
+    {
+        if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0)
+            return file;
+
+        const ScopedHandle handle (openExisting (file.getFullPathName(), 0, FILE_FLAG_BACKUP_SEMANTICS));
+
+        if (! handle.isValid())
+            return std::nullopt;
+
+        return pathOf (handle.get());
+    }
 } // namespace
 
 juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
@@ -251,3 +254,5 @@ bool MappingFileIo::isSameFile (const juce::File& a, const juce::File& b)
            && one.dwVolumeSerialNumber == other.dwVolumeSerialNumber
            && one.nFileIndexHigh == other.nFileIndexHigh && one.nFileIndexLow == other.nFileIndexLow;
 }
+
+} // namespace keyloom

@@ -1,12 +1,15 @@
 #include "../SettingsLocation.h"
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::String fileName { "OrbiqPlus.conf" };
+    const juce::String fileName { "OrbiqPlus.conf" };
 
-// Earlier versions wrote to a folder common to all users: /var/Corvane/OrbiqPlus as root, and for
-// everyone else a visible Corvane/OrbiqPlus in the home folder.
-juce::File earlierFolder() { return juce::File ("~").getChildFile ("Corvane/OrbiqPlus"); }
+    // Earlier versions wrote to a folder common to all users: /var/Corvane/OrbiqPlus as root, and for
+    // everyone else a visible Corvane/OrbiqPlus in the home folder.
+    juce::File earlierFolder() { return juce::File ("~").getChildFile ("Corvane/OrbiqPlus"); }
 } // namespace
 
 juce::File SettingsLocation::settingsFile()
@@ -36,3 +39,5 @@ void SettingsLocation::moveEarlierSettingsFile()
         if (! folder.deleteFile())
             break;
 }
+
+} // namespace keyloom

@@ -1,5 +1,8 @@
 #include "../SettingsLocation.h"
 
+namespace keyloom
+{
+
 juce::File SettingsLocation::settingsFile()
 {
     const auto inFolder = [] (juce::File::SpecialLocationType folder)
@@ -16,3 +19,5 @@ juce::File SettingsLocation::settingsFile()
 }
 
 void SettingsLocation::moveEarlierSettingsFile() {}
+
+} // namespace keyloom

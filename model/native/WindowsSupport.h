@@ -4,6 +4,9 @@
 
 #include <windows.h>
 
+namespace keyloom
+{
+
 // Closes a handle of the system when it goes.
 class ScopedHandle
 {
@@ -45,3 +48,5 @@ inline juce::String windowsErrorText (DWORD error)
     ::LocalFree (text);
     return message;
 }
+
+} // namespace keyloom

@@ -5,46 +5,51 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-namespace keyloom::terminal
+namespace keyloom
 {
-juce::StringArray commandLineArguments (int argc, char* argv[])
+
+namespace terminal
 {
-    juce::StringArray arguments;
+    juce::StringArray commandLineArguments (int argc, char* argv[])
+    {
+        juce::StringArray arguments;
 
-    for (int i = 1; i < argc; ++i)
-        arguments.add (juce::String::fromUTF8 (argv[i]));
+        for (int i = 1; i < argc; ++i)
+            arguments.add (juce::String::fromUTF8 (argv[i]));
 
-    return arguments;
-}
+        return arguments;
+    }
 
-bool standardOutputIsTerminal() { return ::isatty (STDOUT_FILENO) != 0; }
+    bool standardOutputIsTerminal() { return ::isatty (STDOUT_FILENO) != 0; }
 
-int standardOutputColumns()
-{
-    winsize size {};
+    int standardOutputColumns()
+    {
+        winsize size {};
 
-    if (standardOutputIsTerminal() && ::ioctl (STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
-        return size.ws_col;
+        if (standardOutputIsTerminal() && ::ioctl (STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0)
+            return size.ws_col;
 
-    return 80;
-}
+        return 80;
+    }
 
-int readStandardInput (char* buffer, int size, int timeoutMs)
-{
-    pollfd input { STDIN_FILENO, POLLIN, 0 };
-    const auto ready = ::poll (&input, 1, timeoutMs);
+    int readStandardInput (char* buffer, int size, int timeoutMs)
+    {
+        pollfd input { STDIN_FILENO, POLLIN, 0 };
+        const auto ready = ::poll (&input, 1, timeoutMs);
 
-    if (ready == 0 || (ready < 0 && errno == EINTR))
-        return 0;
+        if (ready == 0 || (ready < 0 && errno == EINTR))
+            return 0;
 
-    if (ready < 0)
-        return -1;
+        if (ready < 0)
+            return -1;
 
-    const auto got = ::read (STDIN_FILENO, buffer, (size_t) size);
+        const auto got = ::read (STDIN_FILENO, buffer, (size_t) size);
 
-    if (got < 0 && errno == EINTR)
-        return 0;
+        if (got < 0 && errno == EINTR)
+            return 0;
 
-    return got > 0 ? (int) got : -1;
-}
-} // namespace keyloom::terminal
+        return got > 0 ? (int) got : -1;
+    }
+} // namespace terminal
+
+} // namespace keyloom

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 TEST (AppInfo, WindowTitleIsNameBlankVersion)
 {
     EXPECT_EQ (AppInfo::windowTitle(), "Keyloom V2.19");
@@ -17,3 +20,5 @@ TEST (MainWindowMenuBar, DeclaresNoMenus)
     for (int index : { 0, 1, 7 })
         EXPECT_EQ (menuBar.getMenuForIndex (index, "File").getNumItems(), 0) << "menu " << index;
 }
+
+} // namespace keyloom

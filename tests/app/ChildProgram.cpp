@@ -1,5 +1,8 @@
 #include "ChildProgram.h"
 
+namespace keyloom
+{
+
 bool ChildProgram::waitForExit (int timeoutMs)
 {
     return waitUntil ([this]
@@ -43,3 +46,5 @@ bool waitUntil (const std::function<bool()>& condition, int timeoutMs)
         juce::Thread::sleep (20);
     }
 }
+
+} // namespace keyloom

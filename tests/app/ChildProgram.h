@@ -5,6 +5,9 @@
 #include <functional>
 #include <memory>
 
+namespace keyloom
+{
+
 // A program the tests start, with its output in a log file. Unlike juce::ChildProcess it tells
 // a crash from a clean exit and can keep the error output apart. Each system starts programs in
 // its own file (ChildProgram_linux.cpp, ChildProgram_windows.cpp).
@@ -51,3 +54,5 @@ juce::String runTool (const juce::StringArray& command, int timeoutMs = 10000);
 
 // Polls the condition every 20 ms until it holds or the time is up.
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs);
+
+} // namespace keyloom

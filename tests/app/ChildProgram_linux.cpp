@@ -10,6 +10,9 @@
 
 extern char** environ;
 
+namespace keyloom
+{
+
 struct ChildProgram::Process
 {
     pid_t pid = -1;
@@ -143,3 +146,5 @@ juce::String ChildProgram::describe() const
 
     return text + "; its output:\n" + log.loadFileAsString();
 }
+
+} // namespace keyloom

@@ -3,48 +3,51 @@
 #include <string>
 #include <windows.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// One argument as the C library's command-line parser reads it back: quoted, with the
-// backslashes before a quote doubled.
-juce::String quotedArgument (const juce::String& argument)
-{
-    if (argument.isNotEmpty() && ! argument.containsAnyOf (" \t\n\v\""))
-        return argument;
-
-    juce::String quoted ("\"");
-    int backslashes = 0;
-
-    for (auto character : argument)
+    // One argument as the C library's command-line parser reads it back: quoted, with the
+    // backslashes before a quote doubled.
+    juce::String quotedArgument (const juce::String& argument)
     {
-        if (character == '\\')
+        if (argument.isNotEmpty() && ! argument.containsAnyOf (" \t\n\v\""))
+            return argument;
+
+        juce::String quoted ("\"");
+        int backslashes = 0;
+
+        for (auto character : argument)
         {
-            ++backslashes;
-            continue;
+            if (character == '\\')
+            {
+                ++backslashes;
+                continue;
+            }
+
+            quoted << juce::String::repeatedString ("\\", character == '"' ? backslashes * 2 + 1 : backslashes);
+            quoted << juce::String::charToString (character);
+            backslashes = 0;
         }
 
-        quoted << juce::String::repeatedString ("\\", character == '"' ? backslashes * 2 + 1 : backslashes);
-        quoted << juce::String::charToString (character);
-        backslashes = 0;
+        return quoted + juce::String::repeatedString ("\\", backslashes * 2) + "\"";
     }
 
-    return quoted + juce::String::repeatedString ("\\", backslashes * 2) + "\"";
-}
+    // A handle the started program inherits as one of its standard streams.
+    HANDLE inheritableFile (const juce::File& file, DWORD access, DWORD disposition)
+    {
+        SECURITY_ATTRIBUTES inherited { sizeof (SECURITY_ATTRIBUTES), nullptr, TRUE };
+        return CreateFileW (file.getFullPathName().toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    }
 
-// A handle the started program inherits as one of its standard streams.
-HANDLE inheritableFile (const juce::File& file, DWORD access, DWORD disposition)
-{
-    SECURITY_ATTRIBUTES inherited { sizeof (SECURITY_ATTRIBUTES), nullptr, TRUE };
-    return CreateFileW (file.getFullPathName().toWideCharPointer(), access, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, &inherited, disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
+    void closeIfOpen (HANDLE& handle)
+    {
+        if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
+            CloseHandle (handle);
 
-void closeIfOpen (HANDLE& handle)
-{
-    if (handle != nullptr && handle != INVALID_HANDLE_VALUE)
-        CloseHandle (handle);
-
-    handle = nullptr;
-}
+        handle = nullptr;
+    }
 } // namespace
 
 struct ChildProgram::Process
@@ -168,3 +171,5 @@ juce::String ChildProgram::describe() const
 
     return text + "; its output:\n" + log.loadFileAsString();
 }
+
+} // namespace keyloom

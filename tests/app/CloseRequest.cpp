@@ -2,6 +2,9 @@
 
 #include <X11/Xlib.h>
 
+namespace keyloom
+{
+
 bool sendCloseRequest (unsigned long window)
 {
     auto* display = XOpenDisplay (nullptr);
@@ -22,3 +25,5 @@ bool sendCloseRequest (unsigned long window)
     XCloseDisplay (display);
     return sent;
 }
+
+} // namespace keyloom

@@ -4,6 +4,9 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+namespace keyloom
+{
+
 // The editor driven through its window with the mouse and keyboard, as a user would.
 // Points of the editor's window (its content fills it), in the master layout.
 inline const juce::Point<int> upgradeButton { 94, 557 };
@@ -97,3 +100,5 @@ protected:
         juce::Thread::sleep (300);
     }
 };
+
+} // namespace keyloom

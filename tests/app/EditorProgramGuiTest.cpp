@@ -5,38 +5,41 @@
 #include "ReceivedMapping.h"
 #include "SimulatedUnit.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// Points of the editor's window used by the learn test, in the master layout.
-const juce::Point<int> firstKnob { 53, 151 };
-const juce::Rectangle<int> learnSign { 32, 82, 40, 18 };
-const juce::Rectangle<int> learnHint { 100, 80, 650, 22 };
+    // Points of the editor's window used by the learn test, in the master layout.
+    const juce::Point<int> firstKnob { 53, 151 };
+    const juce::Rectangle<int> learnSign { 32, 82, 40, 18 };
+    const juce::Rectangle<int> learnHint { 100, 80, 650, 22 };
 
-bool samePixels (const juce::Image& a, const juce::Image& b)
-{
-    if (a.getBounds() != b.getBounds())
-        return false;
+    bool samePixels (const juce::Image& a, const juce::Image& b)
+    {
+        if (a.getBounds() != b.getBounds())
+            return false;
 
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
-                return false;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
 
-    return true;
-}
+        return true;
+    }
 
-// The table the simulated unit prints when it receives the mapping the editor holds right after
-// start-up.
-juce::String tableOfTheStartMapping()
-{
-    auto model = OrbiqPlus::createDetached();
-    applyBoundValues (*model);
-    keyloom::SimulatedUnit unit (keyloom::UnitModel::vantor);
-    model->setDeviceName (unit.getPortName());
-    EXPECT_TRUE (model->sendMapping().wasOk());
-    const auto received = unit.waitForMapping (0, 10000);
-    return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
-}
+    // The table the simulated unit prints when it receives the mapping the editor holds right after
+    // start-up.
+    juce::String tableOfTheStartMapping()
+    {
+        auto model = OrbiqPlus::createDetached();
+        applyBoundValues (*model);
+        SimulatedUnit unit (UnitModel::vantor);
+        model->setDeviceName (unit.getPortName());
+        EXPECT_TRUE (model->sendMapping().wasOk());
+        const auto received = unit.waitForMapping (0, 10000);
+        return received.has_value() ? formatMappingTable (*received) : juce::String();
+    }
 } // namespace
 
 class LearnProgramGui : public EditorProgramGui
@@ -240,3 +243,5 @@ TEST_F (EditorProgramGui, KeysWorkRightAfterADialogCloses)
 
     quitWithEscape (window, keyloom);
 }
+
+} // namespace keyloom

@@ -5,30 +5,33 @@
 
 #include <chrono>
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr auto nudgeInterval = std::chrono::milliseconds (200);
+    constexpr auto nudgeInterval = std::chrono::milliseconds (200);
 
-void nudgeTopLevelWindows (Display* display, Atom property)
-{
-    Window root = 0, parent = 0;
-    Window* children = nullptr;
-    unsigned int count = 0;
+    void nudgeTopLevelWindows (Display* display, Atom property)
+    {
+        Window root = 0, parent = 0;
+        Window* children = nullptr;
+        unsigned int count = 0;
 
-    if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
-        return;
+        if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
+            return;
 
-    // A window may go between the query and the change; its error is ignored below.
-    const unsigned char value = 1;
+        // A window may go between the query and the change; its error is ignored below.
+        const unsigned char value = 1;
 
-    for (unsigned int i = 0; i < count; ++i)
-        XChangeProperty (display, children[i], property, XA_CARDINAL, 8, PropModeReplace, &value, 1);
+        for (unsigned int i = 0; i < count; ++i)
+            XChangeProperty (display, children[i], property, XA_CARDINAL, 8, PropModeReplace, &value, 1);
 
-    XFree (children);
-    XSync (display, False);
-}
+        XFree (children);
+        XSync (display, False);
+    }
 
-int ignoreError (Display*, XErrorEvent*) { return 0; }
+    int ignoreError (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 EventQueueNudge::EventQueueNudge()
@@ -58,3 +61,5 @@ EventQueueNudge::~EventQueueNudge()
     stopping = true;
     thread.join();
 }
+
+} // namespace keyloom

@@ -3,6 +3,9 @@
 #include <atomic>
 #include <thread>
 
+namespace keyloom
+{
+
 // Xlib reads every event waiting on the connection whenever a program makes a round trip to the
 // X server, and JUCE 7.0.5 looks at Xlib's queue only when the connection becomes readable. A
 // click or key that arrives while the program is busy (repainting, say) then waits in the queue
@@ -19,3 +22,5 @@ private:
     std::atomic<bool> stopping { false };
     std::thread thread;
 };
+
+} // namespace keyloom

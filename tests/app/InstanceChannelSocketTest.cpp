@@ -8,38 +8,41 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace keyloom
+{
+
 namespace
 {
-sockaddr_un addressOf (const juce::File& file)
-{
-    sockaddr_un address {};
-    address.sun_family = AF_UNIX;
-    file.getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
-    return address;
-}
-
-// Leaves a socket file that nobody listens on, as a crashed instance does.
-void leaveStaleSocket (const juce::File& file)
-{
-    const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-    const auto address = addressOf (file);
-    ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
-    ::listen (fd, 1);
-    ::close (fd);
-}
-
-// The socket file itself: what a crashed instance leaves, what another one finds there.
-class InstanceChannelSocketTest : public InstanceChannelTest
-{
-protected:
-    void SetUp() override
+    sockaddr_un addressOf (const juce::File& file)
     {
-        InstanceChannelTest::SetUp();
-        socketFile = juce::File (address);
+        sockaddr_un address {};
+        address.sun_family = AF_UNIX;
+        file.getFullPathName().copyToUTF8 (address.sun_path, sizeof (address.sun_path));
+        return address;
     }
 
-    juce::File socketFile;
-};
+    // Leaves a socket file that nobody listens on, as a crashed instance does.
+    void leaveStaleSocket (const juce::File& file)
+    {
+        const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+        const auto address = addressOf (file);
+        ::bind (fd, reinterpret_cast<const sockaddr*> (&address), sizeof (address));
+        ::listen (fd, 1);
+        ::close (fd);
+    }
+
+    // The socket file itself: what a crashed instance leaves, what another one finds there.
+    class InstanceChannelSocketTest : public InstanceChannelTest
+    {
+    protected:
+        void SetUp() override
+        {
+            InstanceChannelTest::SetUp();
+            socketFile = juce::File (address);
+        }
+
+        juce::File socketFile;
+    };
 } // namespace
 
 TEST_F (InstanceChannelSocketTest, ReplacesASocketLeftByACrashedInstance)
@@ -226,3 +229,5 @@ TEST (InstanceChannelSocketFile, LivesInAFolderOnlyTheUserCanEnter)
         root.deleteRecursively();
     }
 }
+
+} // namespace keyloom

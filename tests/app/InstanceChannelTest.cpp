@@ -8,64 +8,67 @@
 #include <sys/un.h>
 #endif
 
+namespace keyloom
+{
+
 namespace
 {
-// A peer that speaks the channel's transport but not necessarily its handover.
-struct RawPeer
-{
-    // Sends the payload, then waits holdMs or says it has finished; true if a receipt came back.
-    static bool sendAndGetReceipt (const juce::String& address, const std::string& payload, int holdMs)
+    // A peer that speaks the channel's transport but not necessarily its handover.
+    struct RawPeer
     {
-#if JUCE_WINDOWS
-        // The pipe has one instance: while the listener still serves the last peer, a client
-        // waits its turn, as every pipe client must.
-        auto pipe = INVALID_HANDLE_VALUE;
-
-        for (int attempt = 0; attempt < 50 && pipe == INVALID_HANDLE_VALUE; ++attempt)
+        // Sends the payload, then waits holdMs or says it has finished; true if a receipt came back.
+        static bool sendAndGetReceipt (const juce::String& address, const std::string& payload, int holdMs)
         {
-            pipe = ::CreateFileW (address.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+#if JUCE_WINDOWS
+            // The pipe has one instance: while the listener still serves the last peer, a client
+            // waits its turn, as every pipe client must.
+            auto pipe = INVALID_HANDLE_VALUE;
 
-            if (pipe == INVALID_HANDLE_VALUE && ! (::GetLastError() == ERROR_PIPE_BUSY && ::WaitNamedPipeW (address.toWideCharPointer(), 100)))
-                ::Sleep (100);
-        }
+            for (int attempt = 0; attempt < 50 && pipe == INVALID_HANDLE_VALUE; ++attempt)
+            {
+                pipe = ::CreateFileW (address.toWideCharPointer(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 
-        EXPECT_NE (pipe, INVALID_HANDLE_VALUE);
-        DWORD mode = PIPE_READMODE_MESSAGE, count = 0;
-        ::SetNamedPipeHandleState (pipe, &mode, nullptr, nullptr);
+                if (pipe == INVALID_HANDLE_VALUE && ! (::GetLastError() == ERROR_PIPE_BUSY && ::WaitNamedPipeW (address.toWideCharPointer(), 100)))
+                    ::Sleep (100);
+            }
 
-        if (! payload.empty())
-            ::WriteFile (pipe, payload.data(), (DWORD) payload.size(), &count, nullptr);
+            EXPECT_NE (pipe, INVALID_HANDLE_VALUE);
+            DWORD mode = PIPE_READMODE_MESSAGE, count = 0;
+            ::SetNamedPipeHandleState (pipe, &mode, nullptr, nullptr);
 
-        // A pipe has no half-close: a peer that has finished either waits for the reply or hangs up.
-        if (holdMs > 0)
-            juce::Thread::sleep (holdMs);
-        else if (payload.empty())
-            return ! ::CloseHandle (pipe);
+            if (! payload.empty())
+                ::WriteFile (pipe, payload.data(), (DWORD) payload.size(), &count, nullptr);
 
-        char reply = 0;
-        const bool replied = ::ReadFile (pipe, &reply, 1, &count, nullptr) && count == 1;
-        ::CloseHandle (pipe);
-        return replied;
+            // A pipe has no half-close: a peer that has finished either waits for the reply or hangs up.
+            if (holdMs > 0)
+                juce::Thread::sleep (holdMs);
+            else if (payload.empty())
+                return ! ::CloseHandle (pipe);
+
+            char reply = 0;
+            const bool replied = ::ReadFile (pipe, &reply, 1, &count, nullptr) && count == 1;
+            ::CloseHandle (pipe);
+            return replied;
 #else
-        const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un socketAddress {};
-        socketAddress.sun_family = AF_UNIX;
-        address.copyToUTF8 (socketAddress.sun_path, sizeof (socketAddress.sun_path));
-        EXPECT_EQ (::connect (fd, reinterpret_cast<const sockaddr*> (&socketAddress), sizeof (socketAddress)), 0);
-        ::send (fd, payload.data(), payload.size(), MSG_NOSIGNAL);
+            const auto fd = ::socket (AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un socketAddress {};
+            socketAddress.sun_family = AF_UNIX;
+            address.copyToUTF8 (socketAddress.sun_path, sizeof (socketAddress.sun_path));
+            EXPECT_EQ (::connect (fd, reinterpret_cast<const sockaddr*> (&socketAddress), sizeof (socketAddress)), 0);
+            ::send (fd, payload.data(), payload.size(), MSG_NOSIGNAL);
 
-        if (holdMs > 0)
-            juce::Thread::sleep (holdMs);
-        else
-            ::shutdown (fd, SHUT_WR);
+            if (holdMs > 0)
+                juce::Thread::sleep (holdMs);
+            else
+                ::shutdown (fd, SHUT_WR);
 
-        char reply = 0;
-        const bool replied = ::recv (fd, &reply, 1, 0) > 0;
-        ::close (fd);
-        return replied;
+            char reply = 0;
+            const bool replied = ::recv (fd, &reply, 1, 0) > 0;
+            ::close (fd);
+            return replied;
 #endif
-    }
-};
+        }
+    };
 } // namespace
 
 TEST_F (InstanceChannelTest, DeliversEachCommandLineUnchanged)
@@ -195,3 +198,5 @@ TEST_F (InstanceChannelTest, IgnoresPeersThatDoNotHandOverACommandLine)
 
     EXPECT_EQ (texts (received), texts (expected));
 }
+
+} // namespace keyloom

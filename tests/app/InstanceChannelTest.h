@@ -14,6 +14,9 @@
 #include <unistd.h>
 #endif
 
+namespace keyloom
+{
+
 // Opens every handover.
 constexpr char protocolPrefix[] = "Keyloom command line\n";
 
@@ -85,3 +88,5 @@ protected:
     juce::String address;
     juce::StringArray received;
 };
+
+} // namespace keyloom

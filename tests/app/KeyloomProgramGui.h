@@ -13,6 +13,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace keyloom
+{
+
 // Starts the built Keyloom program on the tests' X display and watches it from outside, as a
 // user would: through its window, its keyboard and the files it leaves.
 inline const juce::String titlePattern { "^Keyloom V2\\.19$" };
@@ -220,3 +223,5 @@ protected:
     juce::OwnedArray<ChildProgram> programs;
     EventQueueNudge nudge;
 };
+
+} // namespace keyloom

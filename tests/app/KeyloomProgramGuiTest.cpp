@@ -1,6 +1,9 @@
 #include "KeyloomProgramGui.h"
 #include "CloseRequest.h"
 
+namespace keyloom
+{
+
 TEST_F (KeyloomProgramGui, QuitsOnEscapeOrCloseWritingTheSettings)
 {
     struct Case
@@ -105,3 +108,5 @@ TEST_F (KeyloomProgramGui, SaysWhatIsWrongWithTheSimulateSettingAndRunsWithoutUn
     // box's, so press it again until the program ends.
     quitWithEscape (window, keyloom);
 }
+
+} // namespace keyloom

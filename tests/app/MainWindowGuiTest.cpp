@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 // These open a real window and need an X display. The user's preferences (the zoom) come from a
 // folder of the test's own.
 class MainWindowGui : public ::testing::Test
@@ -148,3 +151,5 @@ TEST_F (MainWindowGui, ZoomKeysScaleTheWindowInStepsAndTheLastIsRemembered)
     ASSERT_NE (next.getPeer(), nullptr);
     EXPECT_EQ (next.getPeer()->getBounds().getWidth(), 2000);
 }
+
+} // namespace keyloom

@@ -5,31 +5,34 @@
 #include "MapTree.h"
 #include "OrbiqPlus.h"
 
+namespace keyloom
+{
+
 // Mapping files named when the program starts, by the desktop or in a terminal.
 namespace
 {
-// The UserHui map as the editor holds it after start-up, with the first byte of control 9 changed
-// when value1 is given; as XML, the form the settings file keeps. Saved to the file when one is
-// given.
-std::unique_ptr<juce::XmlElement> userHuiMap (std::optional<int> value1, const juce::File& file = {})
-{
-    auto model = OrbiqPlus::createDetached();
-    model->setCurrentMode (ControlMode::UserHui);
-    model->refreshProtocol();
-    applyBoundValues (*model);
-
-    if (value1.has_value())
+    // The UserHui map as the editor holds it after start-up, with the first byte of control 9 changed
+    // when value1 is given; as XML, the form the settings file keeps. Saved to the file when one is
+    // given.
+    std::unique_ptr<juce::XmlElement> userHuiMap (std::optional<int> value1, const juce::File& file = {})
     {
-        EXPECT_TRUE (model->setValue1 (model->getControl (9), *value1).wasOk());
-    }
+        auto model = OrbiqPlus::createDetached();
+        model->setCurrentMode (ControlMode::UserHui);
+        model->refreshProtocol();
+        applyBoundValues (*model);
 
-    if (file != juce::File())
-    {
-        EXPECT_TRUE (model->saveMapping (file).wasOk());
-    }
+        if (value1.has_value())
+        {
+            EXPECT_TRUE (model->setValue1 (model->getControl (9), *value1).wasOk());
+        }
 
-    return model->getCurrentMap().createXml();
-}
+        if (file != juce::File())
+        {
+            EXPECT_TRUE (model->saveMapping (file).wasOk());
+        }
+
+        return model->getCurrentMap().createXml();
+    }
 } // namespace
 
 class OpenFileProgramGui : public KeyloomProgramGui
@@ -137,3 +140,5 @@ TEST_F (OpenFileProgramGui, ASecondStartHandsItsFileToTheRunningEditor)
     quitWithEscape (window, first);
     expectCurrentMapAtExit (*userHuiMap (5));
 }
+
+} // namespace keyloom

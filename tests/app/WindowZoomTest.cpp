@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 TEST (WindowZoom, StepsGoUpAndDownAlongTheTableAndStopAtItsEnds)
 {
     const struct
@@ -60,3 +63,5 @@ TEST_F (ZoomPreference, AFileThatCannotBeWrittenIsNamedInTheFailure)
     ASSERT_TRUE (result.failed());
     EXPECT_TRUE (result.getErrorMessage().contains (file.getFullPathName())) << result.getErrorMessage();
 }
+
+} // namespace keyloom

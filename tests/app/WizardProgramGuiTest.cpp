@@ -5,28 +5,31 @@
 
 #include <juce_cryptography/juce_cryptography.h>
 
+namespace keyloom
+{
+
 // The upgrade wizard of the real program, with a simulated Vantor, driven as a user would.
 namespace
 {
-// The centre of step button i, in the wizard's 514 x 464 window.
-juce::Point<int> stepButton (int step) { return { 17 + 96 * step + 45, 102 }; }
+    // The centre of step button i, in the wizard's 514 x 464 window.
+    juce::Point<int> stepButton (int step) { return { 17 + 96 * step + 45, 102 }; }
 
-juce::MemoryBlock firmwareImage (int size)
-{
-    juce::MemoryBlock image ((size_t) size);
+    juce::MemoryBlock firmwareImage (int size)
+    {
+        juce::MemoryBlock image ((size_t) size);
 
-    for (int i = 0; i < size; ++i)
-        image[i] = (char) (i * 31 + 7);
+        for (int i = 0; i < size; ++i)
+            image[i] = (char) (i * 31 + 7);
 
-    return image;
-}
+        return image;
+    }
 
-// What the simulated unit prints when it leaves upgrade mode holding image (a whole number of
-// 512-byte blocks).
-juce::String unitHolding (const juce::MemoryBlock& image)
-{
-    return "leaves firmware-upgrade mode holding " + juce::String ((int) image.getSize()) + " image bytes, SHA-256 " + juce::SHA256 (image).toHexString();
-}
+    // What the simulated unit prints when it leaves upgrade mode holding image (a whole number of
+    // 512-byte blocks).
+    juce::String unitHolding (const juce::MemoryBlock& image)
+    {
+        return "leaves firmware-upgrade mode holding " + juce::String ((int) image.getSize()) + " image bytes, SHA-256 " + juce::SHA256 (image).toHexString();
+    }
 } // namespace
 
 class WizardProgramGui : public EditorProgramGui
@@ -199,3 +202,5 @@ TEST_F (WizardProgramGui, EscapeDuringTheFlashAsksAndReturnContinues)
     answerBox ("Firmware Upgrade Success", keyloom);
     closeWizardAndQuit (wizard, window, keyloom);
 }
+
+} // namespace keyloom

@@ -7,65 +7,68 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// A stretch of the display strip with two of the lines between the strips, where no control lies,
-// and two knobs, in main-view pixels.
-const juce::Rectangle<int> displayStrip { 300, 70, 200, 34 };
-const juce::Rectangle<int> knobOfStrip2 { 121, 135, 53, 32 };
-const juce::Rectangle<int> knobOfStrip3 { 215, 135, 53, 32 };
+    // A stretch of the display strip with two of the lines between the strips, where no control lies,
+    // and two knobs, in main-view pixels.
+    const juce::Rectangle<int> displayStrip { 300, 70, 200, 34 };
+    const juce::Rectangle<int> knobOfStrip2 { 121, 135, 53, 32 };
+    const juce::Rectangle<int> knobOfStrip3 { 215, 135, 53, 32 };
 
-juce::Rectangle<int> zoomed (juce::Rectangle<int> area, float scale) { return (area.toFloat() * scale).toNearestInt(); }
+    juce::Rectangle<int> zoomed (juce::Rectangle<int> area, float scale) { return (area.toFloat() * scale).toNearestInt(); }
 
-// A desktop that scales by 2 as a desktop environment announces it: the XSETTINGS of an xsettingsd
-// with Gdk/WindowScalingFactor 2, and a _NET_WORKAREA on the root window, without which JUCE does
-// not ask for the screen's scale. Both go with this object, so that later tests on the display see
-// a plain one.
-class DesktopScaledByTwo
-{
-public:
-    explicit DesktopScaledByTwo (const juce::File& folder)
-        : display (XOpenDisplay (nullptr))
+    // A desktop that scales by 2 as a desktop environment announces it: the XSETTINGS of an xsettingsd
+    // with Gdk/WindowScalingFactor 2, and a _NET_WORKAREA on the root window, without which JUCE does
+    // not ask for the screen's scale. Both go with this object, so that later tests on the display see
+    // a plain one.
+    class DesktopScaledByTwo
     {
-        if (display == nullptr)
-            return;
+    public:
+        explicit DesktopScaledByTwo (const juce::File& folder)
+            : display (XOpenDisplay (nullptr))
+        {
+            if (display == nullptr)
+                return;
 
-        const auto root = DefaultRootWindow (display);
-        const long area[] = { 0, 0, DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
-        XChangeProperty (display, root, workArea(), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (area), 4);
-        XSync (display, False);
+            const auto root = DefaultRootWindow (display);
+            const long area[] = { 0, 0, DisplayWidth (display, DefaultScreen (display)), DisplayHeight (display, DefaultScreen (display)) };
+            XChangeProperty (display, root, workArea(), XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<const unsigned char*> (area), 4);
+            XSync (display, False);
 
-        const auto config = folder.getChildFile ("xsettingsd.conf");
-        config.replaceWithText ("Gdk/WindowScalingFactor 2\n");
-        xsettingsd.start ({ "xsettingsd", "-c", config.getFullPathName() }, folder.getChildFile ("xsettingsd.log"));
-    }
+            const auto config = folder.getChildFile ("xsettingsd.conf");
+            config.replaceWithText ("Gdk/WindowScalingFactor 2\n");
+            xsettingsd.start ({ "xsettingsd", "-c", config.getFullPathName() }, folder.getChildFile ("xsettingsd.log"));
+        }
 
-    ~DesktopScaledByTwo()
-    {
-        if (display == nullptr)
-            return;
+        ~DesktopScaledByTwo()
+        {
+            if (display == nullptr)
+                return;
 
-        XDeleteProperty (display, DefaultRootWindow (display), workArea());
-        XSync (display, False);
-        XCloseDisplay (display);
-    }
+            XDeleteProperty (display, DefaultRootWindow (display), workArea());
+            XSync (display, False);
+            XCloseDisplay (display);
+        }
 
-    // Once xsettingsd owns the screen's settings selection.
-    bool isReady()
-    {
-        return display != nullptr && waitUntil ([this]
-                                                { return XGetSelectionOwner (display, XInternAtom (display, "_XSETTINGS_S0", False)) != None; },
-                                                5000);
-    }
+        // Once xsettingsd owns the screen's settings selection.
+        bool isReady()
+        {
+            return display != nullptr && waitUntil ([this]
+                                                    { return XGetSelectionOwner (display, XInternAtom (display, "_XSETTINGS_S0", False)) != None; },
+                                                    5000);
+        }
 
-    juce::String describe() const { return xsettingsd.describe(); }
+        juce::String describe() const { return xsettingsd.describe(); }
 
-private:
-    Atom workArea() const { return XInternAtom (display, "_NET_WORKAREA", False); }
+    private:
+        Atom workArea() const { return XInternAtom (display, "_NET_WORKAREA", False); }
 
-    Display* display;
-    ChildProgram xsettingsd; // ended when this object goes
-};
+        Display* display;
+        ChildProgram xsettingsd; // ended when this object goes
+    };
 } // namespace
 
 // On a desktop scaled by 2 the window is twice as large, and the surface picture is the artwork
@@ -168,3 +171,5 @@ TEST_F (EditorProgramGui, ZoomKeysEnlargeTheWindowAndClicksLandOnTheZoomedContro
     EXPECT_EQ (geometryOf (reopened).getWidth(), 1500);
     quitWithEscape (reopened, again);
 }
+
+} // namespace keyloom

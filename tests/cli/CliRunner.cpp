@@ -10,6 +10,9 @@
 #include <unistd.h>
 #endif
 
+namespace keyloom
+{
+
 CliRun runCli (const juce::StringArray& arguments)
 {
     const juce::TemporaryFile outFile ("keyloom-cli-stdout"), errFile ("keyloom-cli-stderr");
@@ -102,3 +105,5 @@ CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::Strin
     return run;
 }
 #endif
+
+} // namespace keyloom

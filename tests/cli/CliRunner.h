@@ -2,6 +2,9 @@
 
 #include <juce_core/juce_core.h>
 
+namespace keyloom
+{
+
 // What a run of the built keyloom-cli gave.
 struct CliRun
 {
@@ -21,3 +24,5 @@ CliRun runCli (const juce::StringArray& arguments);
 // the programs of one console.
 CliRun runCliAndInterrupt (const juce::StringArray& arguments, const juce::String& interruptAfter, int presses = 1);
 #endif
+
+} // namespace keyloom

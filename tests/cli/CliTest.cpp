@@ -18,141 +18,144 @@
 #include <unistd.h>
 #endif
 
+namespace keyloom
+{
+
 namespace
 {
-constexpr int waitMs = 10000;
+    constexpr int waitMs = 10000;
 
-// What the editor holds right after start-up once the mode has been picked (or the file loaded):
-// the state every verb must work on.
-std::unique_ptr<OrbiqPlus> editorModel (std::optional<ControlMode> mode, const juce::File& file, bool extender)
-{
-    auto model = OrbiqPlus::createDetached();
-    model->getEditorState().extenderSelected = extender;
-
-    if (mode.has_value())
-    {
-        model->setCurrentMode (*mode);
-        model->refreshProtocol();
-    }
-    else
-    {
-        EXPECT_TRUE (model->loadMapping (file).wasOk());
-    }
-
-    applyBoundValues (*model);
-    return model;
-}
-
-// The bytes the editor's Send Data hands to the port, as a recording port receives them.
-juce::MemoryBlock sentBytes (OrbiqPlus& model)
-{
-    keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom cli test recorder");
-    model.setDeviceName (recorder.getPortName());
-    EXPECT_TRUE (model.sendMapping().wasOk());
-    EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, waitMs));
-
-    juce::MemoryBlock bytes;
-
-    for (const auto& message : recorder.getMessages())
-        bytes.append (message.getRawData(), (size_t) message.getRawDataSize());
-
-    return bytes;
-}
-
-// The table a simulated unit prints after receiving the editor's transfer.
-juce::String unitTable (keyloom::UnitModel unitModel, OrbiqPlus& model)
-{
-    keyloom::SimulatedUnit unit (unitModel);
-    model.setDeviceName (unit.getPortName());
-    EXPECT_TRUE (model.sendMapping().wasOk());
-    const auto received = unit.waitForMapping (0, waitMs);
-    return received.has_value() ? keyloom::formatMappingTable (*received) : juce::String();
-}
-
-// On the unit's normal port the enter command, then on its upgrade-mode port connect, erase, the
-// first blocks of the image and the reset, as the record of a flash holds them.
-juce::MemoryBlock flashStream (const juce::MemoryBlock& image, int blocks)
-{
-    juce::MemoryBlock stream;
-    const auto add = [&stream] (const juce::MidiMessage& m)
-    { stream.append (m.getRawData(), (size_t) m.getRawDataSize()); };
-    const auto addPacket = [&add] (const auto& packet)
-    {
-        for (auto byte : packet)
-            add (corvane::nibbleNote (byte));
-    };
-
-    add (corvane::attentionMessage());
-    add (corvane::enterCommands (corvane::vantorProduct).front());
-
-    for (auto [command, argument] : { std::pair (corvane::UpgradeCommand::connect, 0x00), std::pair (corvane::UpgradeCommand::erase, 0x70) })
-    {
-        add (corvane::attentionMessage());
-        addPacket (corvane::commandPacket (command, (juce::uint8) argument));
-    }
-
-    for (int block = 0; block < blocks; ++block)
-        addPacket (corvane::dataPacket (static_cast<const juce::uint8*> (image.getData()), (int) image.getSize(), block, (juce::uint8) block));
-
-    add (corvane::attentionMessage());
-    addPacket (corvane::commandPacket (corvane::UpgradeCommand::reset, 0x00));
-    return stream;
-}
-
-::testing::AssertionResult recordedFlashIs (const juce::File& record, const juce::MemoryBlock& image, int blocks)
-{
-    juce::MemoryBlock recorded;
-
-    if (! record.loadFileAsData (recorded))
-        return ::testing::AssertionFailure() << "no record";
-
-    const auto expected = flashStream (image, blocks);
-
-    if (recorded.toBase64Encoding() != expected.toBase64Encoding())
-        return ::testing::AssertionFailure() << "the record has " << recorded.getSize() << " bytes, the flash of " << blocks << " blocks " << expected.getSize();
-
-    return ::testing::AssertionSuccess();
-}
-
-juce::MemoryBlock imageOf (int size)
-{
-    juce::MemoryBlock image ((size_t) size);
-
-    for (int i = 0; i < size; ++i)
-        image[i] = (char) (i * 17 + 3);
-
-    return image;
-}
-
-class CliTest : public ::testing::Test
-{
-protected:
-    juce::File fileIn (const juce::String& name) const { return folder.getChildFile (name); }
-    juce::String pathIn (const juce::String& name) const { return fileIn (name).getFullPathName(); }
-
-    // A UserMcp mapping with edits, so that a file differs from every factory map.
-    juce::File editedMappingFile()
+    // What the editor holds right after start-up once the mode has been picked (or the file loaded):
+    // the state every verb must work on.
+    std::unique_ptr<OrbiqPlus> editorModel (std::optional<ControlMode> mode, const juce::File& file, bool extender)
     {
         auto model = OrbiqPlus::createDetached();
-        model->setCurrentMode (ControlMode::UserMcp);
-        model->refreshProtocol();
-        EXPECT_TRUE (model->setValue (model->getControl (1), 5).wasOk());
-        EXPECT_TRUE (model->setChannel (model->getControl (1), 3).wasOk());
-        EXPECT_TRUE (model->setValue (model->getControl (65), 20).wasOk());
+        model->getEditorState().extenderSelected = extender;
 
-        const auto file = fileIn ("edited.keyloom");
-        EXPECT_TRUE (model->saveMapping (file).wasOk());
-        return file;
+        if (mode.has_value())
+        {
+            model->setCurrentMode (*mode);
+            model->refreshProtocol();
+        }
+        else
+        {
+            EXPECT_TRUE (model->loadMapping (file).wasOk());
+        }
+
+        applyBoundValues (*model);
+        return model;
     }
 
-    juce::TemporaryFile temporaryFolder;
-    juce::File folder { temporaryFolder.getFile() };
+    // The bytes the editor's Send Data hands to the port, as a recording port receives them.
+    juce::MemoryBlock sentBytes (OrbiqPlus& model)
+    {
+        MidiRecorder recorder (VirtualMidiBus::getInstance(), "Keyloom cli test recorder");
+        model.setDeviceName (recorder.getPortName());
+        EXPECT_TRUE (model.sendMapping().wasOk());
+        EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, waitMs));
 
-    void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
-    void TearDown() override { folder.deleteRecursively(); }
-};
+        juce::MemoryBlock bytes;
 
-const juce::StringArray modeTexts { "mackie", "logic", "pro-tools", "usrdef-mcp", "usrdef-hui" };
+        for (const auto& message : recorder.getMessages())
+            bytes.append (message.getRawData(), (size_t) message.getRawDataSize());
+
+        return bytes;
+    }
+
+    // The table a simulated unit prints after receiving the editor's transfer.
+    juce::String unitTable (UnitModel unitModel, OrbiqPlus& model)
+    {
+        SimulatedUnit unit (unitModel);
+        model.setDeviceName (unit.getPortName());
+        EXPECT_TRUE (model.sendMapping().wasOk());
+        const auto received = unit.waitForMapping (0, waitMs);
+        return received.has_value() ? formatMappingTable (*received) : juce::String();
+    }
+
+    // On the unit's normal port the enter command, then on its upgrade-mode port connect, erase, the
+    // first blocks of the image and the reset, as the record of a flash holds them.
+    juce::MemoryBlock flashStream (const juce::MemoryBlock& image, int blocks)
+    {
+        juce::MemoryBlock stream;
+        const auto add = [&stream] (const juce::MidiMessage& m)
+        { stream.append (m.getRawData(), (size_t) m.getRawDataSize()); };
+        const auto addPacket = [&add] (const auto& packet)
+        {
+            for (auto byte : packet)
+                add (nibbleNote (byte));
+        };
+
+        add (attentionMessage());
+        add (enterCommands (vantorProduct).front());
+
+        for (auto [command, argument] : { std::pair (UpgradeCommand::connect, 0x00), std::pair (UpgradeCommand::erase, 0x70) })
+        {
+            add (attentionMessage());
+            addPacket (commandPacket (command, (juce::uint8) argument));
+        }
+
+        for (int block = 0; block < blocks; ++block)
+            addPacket (dataPacket (static_cast<const juce::uint8*> (image.getData()), (int) image.getSize(), block, (juce::uint8) block));
+
+        add (attentionMessage());
+        addPacket (commandPacket (UpgradeCommand::reset, 0x00));
+        return stream;
+    }
+
+    ::testing::AssertionResult recordedFlashIs (const juce::File& record, const juce::MemoryBlock& image, int blocks)
+    {
+        juce::MemoryBlock recorded;
+
+        if (! record.loadFileAsData (recorded))
+            return ::testing::AssertionFailure() << "no record";
+
+        const auto expected = flashStream (image, blocks);
+
+        if (recorded.toBase64Encoding() != expected.toBase64Encoding())
+            return ::testing::AssertionFailure() << "the record has " << recorded.getSize() << " bytes, the flash of " << blocks << " blocks " << expected.getSize();
+
+        return ::testing::AssertionSuccess();
+    }
+
+    juce::MemoryBlock imageOf (int size)
+    {
+        juce::MemoryBlock image ((size_t) size);
+
+        for (int i = 0; i < size; ++i)
+            image[i] = (char) (i * 17 + 3);
+
+        return image;
+    }
+
+    class CliTest : public ::testing::Test
+    {
+    protected:
+        juce::File fileIn (const juce::String& name) const { return folder.getChildFile (name); }
+        juce::String pathIn (const juce::String& name) const { return fileIn (name).getFullPathName(); }
+
+        // A UserMcp mapping with edits, so that a file differs from every factory map.
+        juce::File editedMappingFile()
+        {
+            auto model = OrbiqPlus::createDetached();
+            model->setCurrentMode (ControlMode::UserMcp);
+            model->refreshProtocol();
+            EXPECT_TRUE (model->setValue (model->getControl (1), 5).wasOk());
+            EXPECT_TRUE (model->setChannel (model->getControl (1), 3).wasOk());
+            EXPECT_TRUE (model->setValue (model->getControl (65), 20).wasOk());
+
+            const auto file = fileIn ("edited.keyloom");
+            EXPECT_TRUE (model->saveMapping (file).wasOk());
+            return file;
+        }
+
+        juce::TemporaryFile temporaryFolder;
+        juce::File folder { temporaryFolder.getFile() };
+
+        void SetUp() override { ASSERT_TRUE (folder.createDirectory().wasOk()); }
+        void TearDown() override { folder.deleteRecursively(); }
+    };
+
+    const juce::StringArray modeTexts { "mackie", "logic", "pro-tools", "usrdef-mcp", "usrdef-hui" };
 } // namespace
 
 TEST_F (CliTest, UsageErrorsExitWithTwoAndSayWhyOnStderr)
@@ -344,15 +347,15 @@ TEST_F (CliTest, SendToASimulatedUnitPrintsWhatTheUnitDecoded)
     const struct
     {
         juce::StringArray args;
-        keyloom::UnitModel unit;
+        UnitModel unit;
         std::optional<ControlMode> mode;
         bool extender;
     } cases[] = {
-        { { "--simulate", "vantor", "--mode", "usrdef-mcp" }, keyloom::UnitModel::vantor, ControlMode::UserMcp, false },
-        { { "--simulate", "surel", "--mode", "pro-tools", "--extender" }, keyloom::UnitModel::surel, ControlMode::ProTools, true },
-        { { "--simulate", "vantor", "--mapping", mapping.getFullPathName() }, keyloom::UnitModel::vantor, std::nullopt, false },
+        { { "--simulate", "vantor", "--mode", "usrdef-mcp" }, UnitModel::vantor, ControlMode::UserMcp, false },
+        { { "--simulate", "surel", "--mode", "pro-tools", "--extender" }, UnitModel::surel, ControlMode::ProTools, true },
+        { { "--simulate", "vantor", "--mapping", mapping.getFullPathName() }, UnitModel::vantor, std::nullopt, false },
         // The unit's port name tells the product when --extender is not given.
-        { { "--simulate", "surel", "--mode", "mackie" }, keyloom::UnitModel::surel, ControlMode::Mackie, true },
+        { { "--simulate", "surel", "--mode", "mackie" }, UnitModel::surel, ControlMode::Mackie, true },
     };
 
     for (const auto& c : cases)
@@ -710,10 +713,12 @@ TEST_F (CliTest, CtrlCStopsTheFlashBetweenPacketsAndReleasesTheUnit)
         // The record ends with the reset after some whole data packets.
         juce::MemoryBlock recorded;
         ASSERT_TRUE (fileIn ("out.raw").loadFileAsData (recorded));
-        const auto packetBytes = (size_t) corvane::dataPacketSize * 3;
+        const auto packetBytes = (size_t) dataPacketSize * 3;
         const auto blocks = (int) ((recorded.getSize() - flashStream (imageBytes, 0).getSize()) / packetBytes);
         EXPECT_LT (blocks, 128);
         EXPECT_TRUE (recordedFlashIs (fileIn ("out.raw"), imageBytes, blocks));
     }
 }
 #endif
+
+} // namespace keyloom

@@ -16,71 +16,74 @@
 #include <unistd.h>
 #endif
 
+namespace keyloom
+{
+
 namespace
 {
-const char* const notice = "Stopping after this packet\xe2\x80\xa6\n";
+    const char* const notice = "Stopping after this packet\xe2\x80\xa6\n";
 
-// Standard output goes to a file while this lives, where the catcher's notice can be read.
-class CapturedOutput
-{
-public:
-    CapturedOutput()
+    // Standard output goes to a file while this lives, where the catcher's notice can be read.
+    class CapturedOutput
     {
+    public:
+        CapturedOutput()
+        {
 #if JUCE_WINDOWS
-        saved = ::GetStdHandle (STD_OUTPUT_HANDLE);
-        file = ::CreateFileW (path().toWideCharPointer(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-        ::SetStdHandle (STD_OUTPUT_HANDLE, file);
+            saved = ::GetStdHandle (STD_OUTPUT_HANDLE);
+            file = ::CreateFileW (path().toWideCharPointer(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+            ::SetStdHandle (STD_OUTPUT_HANDLE, file);
 #else
-        std::fflush (stdout);
-        saved = ::dup (STDOUT_FILENO);
-        const auto fd = ::open (path().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ::dup2 (fd, STDOUT_FILENO);
-        ::close (fd);
+            std::fflush (stdout);
+            saved = ::dup (STDOUT_FILENO);
+            const auto fd = ::open (path().toRawUTF8(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2 (fd, STDOUT_FILENO);
+            ::close (fd);
 #endif
-    }
+        }
 
-    ~CapturedOutput() { release(); }
+        ~CapturedOutput() { release(); }
 
-    // What was written, once standard output is back.
-    std::string text()
-    {
-        release();
-        std::ifstream in (path().toStdString(), std::ios::binary);
-        std::stringstream read;
-        read << in.rdbuf();
-        return read.str();
-    }
+        // What was written, once standard output is back.
+        std::string text()
+        {
+            release();
+            std::ifstream in (path().toStdString(), std::ios::binary);
+            std::stringstream read;
+            read << in.rdbuf();
+            return read.str();
+        }
 
-private:
-    juce::String path() const { return temporary.getFile().getFullPathName(); }
+    private:
+        juce::String path() const { return temporary.getFile().getFullPathName(); }
 
-    void release()
-    {
+        void release()
+        {
 #if JUCE_WINDOWS
-        if (file == INVALID_HANDLE_VALUE)
-            return;
+            if (file == INVALID_HANDLE_VALUE)
+                return;
 
-        ::SetStdHandle (STD_OUTPUT_HANDLE, saved);
-        ::CloseHandle (file);
-        file = INVALID_HANDLE_VALUE;
+            ::SetStdHandle (STD_OUTPUT_HANDLE, saved);
+            ::CloseHandle (file);
+            file = INVALID_HANDLE_VALUE;
 #else
-        if (saved < 0)
-            return;
+            if (saved < 0)
+                return;
 
-        ::dup2 (saved, STDOUT_FILENO);
-        ::close (saved);
-        saved = -1;
+            ::dup2 (saved, STDOUT_FILENO);
+            ::close (saved);
+            saved = -1;
 #endif
-    }
+        }
 
-    const juce::TemporaryFile temporary { ".txt" };
+        const juce::TemporaryFile temporary { ".txt" };
 #if JUCE_WINDOWS
-    HANDLE saved = nullptr;
-    HANDLE file = INVALID_HANDLE_VALUE;
+        HANDLE saved = nullptr;
+        HANDLE file = INVALID_HANDLE_VALUE;
 #else
-    int saved = -1;
+        int saved = -1;
 #endif
-};
+    };
 } // namespace
 
 #if JUCE_WINDOWS
@@ -138,3 +141,5 @@ TEST (InterruptCatcher, RepeatedCtrlCIsSaidOnceAndTheEarlierHandlingComesBack)
     ::sigaction (SIGINT, &original, nullptr);
 }
 #endif
+
+} // namespace keyloom

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 TEST (PortNames, TheEditorOffersOrbiqAndCorvaneMidiPorts)
 {
     const struct
@@ -31,30 +34,30 @@ TEST (PortNames, ProductsAreDetectedFromTheTrimmedNameIgnoringCase)
     const struct
     {
         const char* name;
-        corvane::ProductId product;
+        ProductId product;
     } cases[] = {
-        { "Vantor", corvane::vantorProduct },
-        { "  VANTOR  ", corvane::vantorProduct },
-        { "Orbiq Vantor 2", corvane::vantorProduct },
-        { "Surel 2", corvane::surelProduct },
-        { "\tsUREL", corvane::surelProduct },
-        { "Vantor Surel", corvane::vantorProduct }, // the first row that matches wins
-        { "Corvane firmware upgrade", corvane::unknownProduct },
-        { "Vant or", corvane::unknownProduct },
-        { "Midi Through Port-0", corvane::unknownProduct },
-        { "", corvane::unknownProduct },
+        { "Vantor", vantorProduct },
+        { "  VANTOR  ", vantorProduct },
+        { "Orbiq Vantor 2", vantorProduct },
+        { "Surel 2", surelProduct },
+        { "\tsUREL", surelProduct },
+        { "Vantor Surel", vantorProduct }, // the first row that matches wins
+        { "Corvane firmware upgrade", unknownProduct },
+        { "Vant or", unknownProduct },
+        { "Midi Through Port-0", unknownProduct },
+        { "", unknownProduct },
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (corvane::detectProduct (c.name), c.product) << c.name;
+        EXPECT_EQ (detectProduct (c.name), c.product) << c.name;
 }
 
 TEST (PortNames, ProductNamesAndUpgradeModePorts)
 {
-    EXPECT_EQ (corvane::productDisplayName (156), "Vantor");
-    EXPECT_EQ (corvane::productDisplayName (161), "Surel");
-    EXPECT_EQ (corvane::productDisplayName (corvane::unknownProduct), "Unknown");
-    EXPECT_EQ (corvane::productDisplayName (157), "Unknown");
+    EXPECT_EQ (productDisplayName (156), "Vantor");
+    EXPECT_EQ (productDisplayName (161), "Surel");
+    EXPECT_EQ (productDisplayName (unknownProduct), "Unknown");
+    EXPECT_EQ (productDisplayName (157), "Unknown");
 
     const struct
     {
@@ -68,5 +71,7 @@ TEST (PortNames, ProductNamesAndUpgradeModePorts)
     };
 
     for (const auto& c : cases)
-        EXPECT_EQ (corvane::isUpgradeModePort (c.name), c.upgradeMode) << c.name;
+        EXPECT_EQ (isUpgradeModePort (c.name), c.upgradeMode) << c.name;
 }
+
+} // namespace keyloom

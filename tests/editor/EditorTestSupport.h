@@ -6,12 +6,15 @@
 #include "ContentComponent.h"
 #include "MapTree.h"
 
+namespace keyloom
+{
+
 // The main view on a model of its own, driven as a user would: clicks on surface controls, picks
 // in the boxes and keys. Nothing here opens a window.
 class EditorTest : public ModelTest
 {
 protected:
-    explicit EditorTest (keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance())
+    explicit EditorTest (MidiPorts& ports = MidiPorts::getInstance())
         : view (std::make_unique<ContentComponent> (*model, ports))
     {
         view->prompts.tell = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, std::function<void()> closed)
@@ -166,3 +169,5 @@ protected:
 
     int property (int id, const juce::Identifier& name) const { return model->getControl (id)[name]; }
 };
+
+} // namespace keyloom

@@ -5,61 +5,64 @@
 #include "MappingTransfer.h"
 #include "SentHuiFunction.h"
 
+namespace keyloom
+{
+
 // In the Hui modes every caption and the function picker's selection name what the control's record
 // in the transfer sends, read here from the transfer's bytes as the unit reads them.
 namespace
 {
-constexpr int startAndHeaderBytes = 3 + 9;
-constexpr int bytesPerRecord = 6 * 3; // each record byte travels as a three-byte note
+    constexpr int startAndHeaderBytes = 3 + 9;
+    constexpr int bytesPerRecord = 6 * 3; // each record byte travels as a three-byte note
 
-// The zone/port pair of a slot's record, or for knobs and faders the vocabulary's form of what they
-// send: a Hui controller 0x4n as (0x40, n) and a fader 0n as (0x20, n).
-HuiPair sentPairOfSlot (const juce::MemoryBlock& transfer, int slot)
-{
-    std::array<std::uint8_t, 6> record {};
-
-    for (int i = 0; i < 6; ++i)
+    // The zone/port pair of a slot's record, or for knobs and faders the vocabulary's form of what they
+    // send: a Hui controller 0x4n as (0x40, n) and a fader 0n as (0x20, n).
+    HuiPair sentPairOfSlot (const juce::MemoryBlock& transfer, int slot)
     {
-        const auto at = (size_t) (startAndHeaderBytes + (slot - 1) * bytesPerRecord + i * 3);
-        record[(size_t) i] = (std::uint8_t) ((transfer[at + 1] << 4) | transfer[at + 2]);
+        std::array<std::uint8_t, 6> record {};
+
+        for (int i = 0; i < 6; ++i)
+        {
+            const auto at = (size_t) (startAndHeaderBytes + (slot - 1) * bytesPerRecord + i * 3);
+            record[(size_t) i] = (std::uint8_t) ((transfer[at + 1] << 4) | transfer[at + 2]);
+        }
+
+        if (record[2] == 0x0F)
+            return { record[3], record[5] };
+
+        return { (std::uint8_t) ((record[2] & 0x40) != 0 ? 0x40 : 0x20), (std::uint8_t) (record[2] & 0x0F) };
     }
 
-    if (record[2] == 0x0F)
-        return { record[3], record[5] };
-
-    return { (std::uint8_t) ((record[2] & 0x40) != 0 ? 0x40 : 0x20), (std::uint8_t) (record[2] & 0x0F) };
-}
-
-juce::String hexOf (HuiPair pair)
-{
-    return juce::String::toHexString ((int) pair.first).paddedLeft ('0', 2).toUpperCase() + "/"
-           + juce::String::toHexString ((int) pair.second).paddedLeft ('0', 2).toUpperCase();
-}
-
-// Whether a caption names the pair: by the vocabulary's name of that pair, by the Pro Tools function
-// whose code a button sends as zone and port, by the jog zone's transport, or as the pair in hex
-// when nothing names it.
-bool namesThePair (const juce::String& caption, ControlMode mode, ControlKind kind, int id, HuiPair pair)
-{
-    if (caption == hexOf (pair))
-        return true;
-
-    if (mode == ControlMode::ProTools)
+    juce::String hexOf (HuiPair pair)
     {
-        if (kind == ControlKind::Button && pair.first == pair.second && caption == codeName (mode, kind, pair.first - 18, 0))
-            return true;
-
-        if (kind == ControlKind::JogWheel && pair.first == 0x0D && caption == "Tape Tspt?")
-            return true;
+        return juce::String::toHexString ((int) pair.first).paddedLeft ('0', 2).toUpperCase() + "/"
+               + juce::String::toHexString ((int) pair.second).paddedLeft ('0', 2).toUpperCase();
     }
 
-    for (auto vocabulary : { kind, kindOfId (id) })
-        for (int position = 0; position < huiPairCount (vocabulary); ++position)
-            if (huiPairName (vocabulary, position) == caption && huiPairPosition (vocabulary, pair) == position)
+    // Whether a caption names the pair: by the vocabulary's name of that pair, by the Pro Tools function
+    // whose code a button sends as zone and port, by the jog zone's transport, or as the pair in hex
+    // when nothing names it.
+    bool namesThePair (const juce::String& caption, ControlMode mode, ControlKind kind, int id, HuiPair pair)
+    {
+        if (caption == hexOf (pair))
+            return true;
+
+        if (mode == ControlMode::ProTools)
+        {
+            if (kind == ControlKind::Button && pair.first == pair.second && caption == codeName (mode, kind, pair.first - 18, 0))
                 return true;
 
-    return false;
-}
+            if (kind == ControlKind::JogWheel && pair.first == 0x0D && caption == "Tape Tspt?")
+                return true;
+        }
+
+        for (auto vocabulary : { kind, kindOfId (id) })
+            for (int position = 0; position < huiPairCount (vocabulary); ++position)
+                if (huiPairName (vocabulary, position) == caption && huiPairPosition (vocabulary, pair) == position)
+                    return true;
+
+        return false;
+    }
 } // namespace
 
 class HuiCaptions : public EditorTest
@@ -217,3 +220,5 @@ TEST_F (HuiCaptions, APairTheVocabularyLeavesUnnamedShowsBlank)
     ASSERT_TRUE (buttonOf (9)->setValue2 (0x30).wasOk());
     EXPECT_EQ (buttonOf (9)->getDisplayText(), "30/30");
 }
+
+} // namespace keyloom

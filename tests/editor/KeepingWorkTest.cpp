@@ -2,6 +2,9 @@
 
 #include "MappingFile.h"
 
+namespace keyloom
+{
+
 // The editor never loses the user's work unasked: saving asks before replacing the file it
 // writes, quitting and a handed-over file ask about edits that were neither saved nor sent, and
 // nothing changes the mapping while a file chooser is open.
@@ -186,3 +189,5 @@ TEST_F (KeepingWork, ChoosersStartInTheFolderUsedLast)
 
     EXPECT_EQ (chooserStarts, (juce::Array<juce::File> { first, elsewhere, elsewhere }));
 }
+
+} // namespace keyloom

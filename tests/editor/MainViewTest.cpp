@@ -3,28 +3,31 @@
 #include "../files/FileTestSupport.h"
 #include "CodeLists.h"
 
+namespace keyloom
+{
+
 namespace
 {
-juce::MouseEvent mouseEventAt (juce::Component& component, int x, int y)
-{
-    auto source = juce::Desktop::getInstance().getMainMouseSource();
-    juce::Point<float> position ((float) x, (float) y);
-    return { source,
-             position,
-             {},
-             juce::MouseInputSource::defaultPressure,
-             juce::MouseInputSource::defaultOrientation,
-             juce::MouseInputSource::defaultRotation,
-             juce::MouseInputSource::defaultTiltX,
-             juce::MouseInputSource::defaultTiltY,
-             &component,
-             &component,
-             juce::Time::getCurrentTime(),
-             position,
-             juce::Time::getCurrentTime(),
-             1,
-             false };
-}
+    juce::MouseEvent mouseEventAt (juce::Component& component, int x, int y)
+    {
+        auto source = juce::Desktop::getInstance().getMainMouseSource();
+        juce::Point<float> position ((float) x, (float) y);
+        return { source,
+                 position,
+                 {},
+                 juce::MouseInputSource::defaultPressure,
+                 juce::MouseInputSource::defaultOrientation,
+                 juce::MouseInputSource::defaultRotation,
+                 juce::MouseInputSource::defaultTiltX,
+                 juce::MouseInputSource::defaultTiltY,
+                 &component,
+                 &component,
+                 juce::Time::getCurrentTime(),
+                 position,
+                 juce::Time::getCurrentTime(),
+                 1,
+                 false };
+    }
 } // namespace
 
 using MainView = EditorTest;
@@ -372,3 +375,5 @@ TEST_F (MainView, LaysOutBoxesButtonsAndSections)
     for (const auto& c : cases)
         EXPECT_EQ (view->getLocalArea (c.component, c.component->getLocalBounds()), c.bounds) << c.component->getName();
 }
+
+} // namespace keyloom

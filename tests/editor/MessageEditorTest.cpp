@@ -4,6 +4,9 @@
 #include "HuiVocabulary.h"
 #include "MappingTransfer.h"
 
+namespace keyloom
+{
+
 using MessageEditor = EditorTest;
 
 TEST_F (MessageEditor, UserHuiValueBytesWriteThePairAndItsFunction)
@@ -250,3 +253,5 @@ TEST_F (MessageEditor, SavedMappingsLoadBackUnchangedInEveryJogLayer)
         }
     }
 }
+
+} // namespace keyloom

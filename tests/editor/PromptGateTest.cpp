@@ -2,26 +2,29 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// Prompts that stay open until the test answers them, one kind at a time.
-struct OpenPrompts
-{
-    EditorPrompts prompts;
-    std::function<void()> closeBox;
-    std::function<void (int)> answerQuestion;
-    std::function<void (const juce::File&)> chooseFile;
-
-    OpenPrompts()
+    // Prompts that stay open until the test answers them, one kind at a time.
+    struct OpenPrompts
     {
-        prompts.tell = [this] (juce::MessageBoxIconType, const juce::String&, const juce::String&, std::function<void()> closed)
-        { closeBox = closed; };
-        prompts.ask = [this] (const juce::String&, const juce::String&, const juce::StringArray&, int, std::function<void (int)> answered)
-        { answerQuestion = answered; };
-        prompts.chooseFile = [this] (bool, const juce::String&, const juce::File&, std::function<void (const juce::File&)> chosen)
-        { chooseFile = chosen; };
-    }
-};
+        EditorPrompts prompts;
+        std::function<void()> closeBox;
+        std::function<void (int)> answerQuestion;
+        std::function<void (const juce::File&)> chooseFile;
+
+        OpenPrompts()
+        {
+            prompts.tell = [this] (juce::MessageBoxIconType, const juce::String&, const juce::String&, std::function<void()> closed)
+            { closeBox = closed; };
+            prompts.ask = [this] (const juce::String&, const juce::String&, const juce::StringArray&, int, std::function<void (int)> answered)
+            { answerQuestion = answered; };
+            prompts.chooseFile = [this] (bool, const juce::String&, const juce::File&, std::function<void (const juce::File&)> chosen)
+            { chooseFile = chosen; };
+        }
+    };
 } // namespace
 
 // Boxes, questions, choosers and a transfer can be open together: the view takes edits again only
@@ -80,3 +83,5 @@ TEST (PromptGate, AnAnswerAfterTheViewIsGoneIsDropped)
     open.chooseFile (juce::File::getCurrentWorkingDirectory().getChildFile ("a.keyloom"));
     EXPECT_EQ (answers, 0);
 }
+
+} // namespace keyloom

@@ -1,19 +1,22 @@
 #include "EditorTestSupport.h"
 
+namespace keyloom
+{
+
 using Sections = EditorTest;
 
 namespace
 {
-std::vector<int> idsOfButtons (const juce::Component& section)
-{
-    std::vector<int> ids;
+    std::vector<int> idsOfButtons (const juce::Component& section)
+    {
+        std::vector<int> ids;
 
-    for (auto* child : section.getChildren())
-        if (auto* button = dynamic_cast<MappableButton*> (child))
-            ids.push_back (button->getControlId());
+        for (auto* child : section.getChildren())
+            if (auto* button = dynamic_cast<MappableButton*> (child))
+                ids.push_back (button->getControlId());
 
-    return ids;
-}
+        return ids;
+    }
 } // namespace
 
 TEST_F (Sections, TheMixerSectionAddsItsChildrenInTheirOrder)
@@ -121,3 +124,5 @@ TEST_F (Sections, TheControlSectionAddsItsChildrenInTheirOrder)
     EXPECT_EQ (buttonOf (64)->getButtonText(), buttonOf (64)->getDisplayText());
     EXPECT_EQ (buttonOf (1)->findColour (juce::TextButton::buttonOnColourId), juce::Colour (0x706655a8));
 }
+
+} // namespace keyloom

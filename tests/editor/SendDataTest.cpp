@@ -6,13 +6,16 @@
 #include "ProductCatalogue.h"
 #include "SimulatedUnit.h"
 
+namespace keyloom
+{
+
 // Send Data must hand the port exactly the bytes `keyloom-cli export` writes for the same state.
 class SendData : public EditorTest
 {
 protected:
     juce::MemoryBlock sendThroughTheView()
     {
-        keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom editor test recorder");
+        MidiRecorder recorder (VirtualMidiBus::getInstance(), "Keyloom editor test recorder");
         model->setDeviceName (recorder.getPortName());
         alerts.clear();
 
@@ -114,20 +117,20 @@ TEST_F (SendData, AsksBeforeSendingTheLayoutOfTheOtherUnit)
 {
     const struct
     {
-        keyloom::UnitModel unit;
+        UnitModel unit;
         bool extenderShown;
         const char* question; // none when the unit is the one shown
     } cases[] = {
-        { keyloom::UnitModel::surel, false, "Send Mapping: The connected unit is a Surel, but the Vantor layout is shown. Send the Vantor mapping anyway? [Send|Cancel; default Cancel]" },
-        { keyloom::UnitModel::vantor, true, "Send Mapping: The connected unit is a Vantor, but the Surel layout is shown. Send the Surel mapping anyway? [Send|Cancel; default Cancel]" },
-        { keyloom::UnitModel::surel, true, nullptr },
-        { keyloom::UnitModel::vantor, false, nullptr },
+        { UnitModel::surel, false, "Send Mapping: The connected unit is a Surel, but the Vantor layout is shown. Send the Vantor mapping anyway? [Send|Cancel; default Cancel]" },
+        { UnitModel::vantor, true, "Send Mapping: The connected unit is a Vantor, but the Surel layout is shown. Send the Surel mapping anyway? [Send|Cancel; default Cancel]" },
+        { UnitModel::surel, true, nullptr },
+        { UnitModel::vantor, false, nullptr },
     };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (juce::String (c.extenderShown ? "Surel" : "Vantor") + " layout shown");
-        keyloom::SimulatedUnit unit (c.unit);
+        SimulatedUnit unit (c.unit);
         model->setDeviceName (unit.getPortName());
         view->showExtender (c.extenderShown);
         questions.clear();
@@ -148,7 +151,7 @@ TEST_F (SendData, AsksBeforeSendingTheLayoutOfTheOtherUnit)
         EXPECT_EQ (alerts, juce::StringArray ("Send Mapping: Done!"));
         const auto received = unit.waitForMapping (0, 10000);
         ASSERT_TRUE (received.has_value());
-        EXPECT_EQ (received->product, c.extenderShown ? corvane::surelProduct : corvane::vantorProduct);
+        EXPECT_EQ (received->product, c.extenderShown ? surelProduct : vantorProduct);
     }
 }
 
@@ -156,7 +159,7 @@ TEST_F (SendData, AsksBeforeSendingTheLayoutOfTheOtherUnit)
 // is shown, and a quit asked for meanwhile waits for the whole mapping to go out.
 TEST_F (SendData, TheViewTakesNoEditsWhileTheMappingGoesOutAndAQuitWaitsForIt)
 {
-    keyloom::MidiRecorder recorder (keyloom::VirtualMidiBus::getInstance(), "Keyloom editor test recorder");
+    MidiRecorder recorder (VirtualMidiBus::getInstance(), "Keyloom editor test recorder");
     model->setDeviceName (recorder.getPortName());
     clickControl (30);
     pick (view->getChannelBox(), "9");
@@ -188,3 +191,5 @@ TEST_F (SendData, TheViewTakesNoEditsWhileTheMappingGoesOutAndAQuitWaitsForIt)
     EXPECT_TRUE (recorder.waitForMessages ((size_t) transferMessageCount, 10000));
     EXPECT_EQ (recorder.getMessages().size(), (size_t) transferMessageCount);
 }
+
+} // namespace keyloom

@@ -5,26 +5,29 @@
 #include "KeyloomArt.h"
 #include "SurfaceGeometry.h"
 
+namespace keyloom
+{
+
 using SurfaceDrawing = EditorTest;
 
 namespace
 {
-struct PlacedChild
-{
-    juce::Rectangle<int> bounds;
-    const juce::Label* label; // null for a button
-};
+    struct PlacedChild
+    {
+        juce::Rectangle<int> bounds;
+        const juce::Label* label; // null for a button
+    };
 
-std::vector<PlacedChild> childrenOfTheSections (ContentComponent& view)
-{
-    std::vector<PlacedChild> children;
+    std::vector<PlacedChild> childrenOfTheSections (ContentComponent& view)
+    {
+        std::vector<PlacedChild> children;
 
-    for (auto* section : { static_cast<juce::Component*> (&view.getMixerSection()), static_cast<juce::Component*> (&view.getControlSection()) })
-        for (auto* child : section->getChildren())
-            children.push_back ({ view.getLocalArea (child, child->getLocalBounds()), dynamic_cast<juce::Label*> (child) });
+        for (auto* section : { static_cast<juce::Component*> (&view.getMixerSection()), static_cast<juce::Component*> (&view.getControlSection()) })
+            for (auto* child : section->getChildren())
+                children.push_back ({ view.getLocalArea (child, child->getLocalBounds()), dynamic_cast<juce::Label*> (child) });
 
-    return children;
-}
+        return children;
+    }
 } // namespace
 
 // The artwork draws a control under every place of the geometry and a caption strip under every
@@ -76,3 +79,5 @@ TEST_F (SurfaceDrawing, TheSurfaceIsDrawnForTheScaleItIsShownAt)
         EXPECT_GT (largestDifference (doubled, stretched), 8) << "the comparison cannot tell a stretched picture";
     }
 }
+
+} // namespace keyloom

@@ -5,48 +5,51 @@
 
 #include <string_view>
 
+namespace keyloom
+{
+
 namespace
 {
-const juce::KeyPress ctrlZ { 'z', juce::ModifierKeys::ctrlModifier, 0 };
-const juce::KeyPress ctrlShiftZ { 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 };
-const juce::KeyPress ctrlY { 'y', juce::ModifierKeys::ctrlModifier, 0 };
+    const juce::KeyPress ctrlZ { 'z', juce::ModifierKeys::ctrlModifier, 0 };
+    const juce::KeyPress ctrlShiftZ { 'z', juce::ModifierKeys::ctrlModifier | juce::ModifierKeys::shiftModifier, 0 };
+    const juce::KeyPress ctrlY { 'y', juce::ModifierKeys::ctrlModifier, 0 };
 
-// Everything an undo must bring back: the model's tables, knob memory and tree, and what a
-// transfer would send and a save would write in the current mode.
-struct Snapshot
-{
-    explicit Snapshot (const OrbiqPlus& model)
-        : state (model)
-        , sent (transferBytes (model))
-        , saved (MappingFile::bytesOf (model.getCurrentMap()))
+    // Everything an undo must bring back: the model's tables, knob memory and tree, and what a
+    // transfer would send and a save would write in the current mode.
+    struct Snapshot
     {
+        explicit Snapshot (const OrbiqPlus& model)
+            : state (model)
+            , sent (transferBytes (model))
+            , saved (MappingFile::bytesOf (model.getCurrentMap()))
+        {
+        }
+
+        bool operator== (const Snapshot& other) const { return state == other.state && sent == other.sent && saved == other.saved; }
+        bool operator!= (const Snapshot& other) const { return ! operator== (other); }
+
+        ModelState state;
+        juce::MemoryBlock sent, saved;
+    };
+
+    // Short fingerprints of every part, so that a failure shows which part differs.
+    size_t fingerprint (const void* data, size_t size) { return std::hash<std::string_view>() ({ static_cast<const char*> (data), size }); }
+    size_t fingerprint (const juce::MemoryBlock& block) { return fingerprint (block.getData(), block.getSize()); }
+
+    void PrintTo (const Snapshot& snapshot, std::ostream* out)
+    {
+        const auto& state = snapshot.state;
+        *out << toText (state.currentMode) << " current; maps:";
+
+        for (const auto& map : state.modes)
+            *out << " " << map[MapIds::mode].toString() << " " << fingerprint (MappingFile::bytesOf (map)) % 10000;
+
+        *out << "; Mcp tables " << fingerprint (&state.mackie, sizeof (state.mackie)) % 10000 << " "
+             << fingerprint (&state.logic, sizeof (state.logic)) % 10000 << " " << fingerprint (&state.userMcp, sizeof (state.userMcp)) % 10000
+             << "; UserHui " << fingerprint (&state.userHui, sizeof (state.userHui)) % 10000 << "; knobs "
+             << fingerprint (&state.knobs, sizeof (state.knobs)) % 10000 << "; sent " << fingerprint (snapshot.sent) % 10000 << "; saved "
+             << fingerprint (snapshot.saved) % 10000;
     }
-
-    bool operator== (const Snapshot& other) const { return state == other.state && sent == other.sent && saved == other.saved; }
-    bool operator!= (const Snapshot& other) const { return ! operator== (other); }
-
-    ModelState state;
-    juce::MemoryBlock sent, saved;
-};
-
-// Short fingerprints of every part, so that a failure shows which part differs.
-size_t fingerprint (const void* data, size_t size) { return std::hash<std::string_view>() ({ static_cast<const char*> (data), size }); }
-size_t fingerprint (const juce::MemoryBlock& block) { return fingerprint (block.getData(), block.getSize()); }
-
-void PrintTo (const Snapshot& snapshot, std::ostream* out)
-{
-    const auto& state = snapshot.state;
-    *out << toText (state.currentMode) << " current; maps:";
-
-    for (const auto& map : state.modes)
-        *out << " " << map[MapIds::mode].toString() << " " << fingerprint (MappingFile::bytesOf (map)) % 10000;
-
-    *out << "; Mcp tables " << fingerprint (&state.mackie, sizeof (state.mackie)) % 10000 << " "
-         << fingerprint (&state.logic, sizeof (state.logic)) % 10000 << " " << fingerprint (&state.userMcp, sizeof (state.userMcp)) % 10000
-         << "; UserHui " << fingerprint (&state.userHui, sizeof (state.userHui)) % 10000 << "; knobs "
-         << fingerprint (&state.knobs, sizeof (state.knobs)) % 10000 << "; sent " << fingerprint (snapshot.sent) % 10000 << "; saved "
-         << fingerprint (snapshot.saved) % 10000;
-}
 } // namespace
 
 class Undo : public EditorTest
@@ -373,3 +376,5 @@ TEST_F (Undo, ChoosingAndSelectingAndSendingAreNoSteps)
         EXPECT_FALSE (model->canUndo());
     }
 }
+
+} // namespace keyloom

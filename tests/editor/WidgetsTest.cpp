@@ -3,6 +3,9 @@
 #include "AboutComponent.h"
 #include "DeviceSelectComponent.h"
 
+namespace keyloom
+{
+
 TEST (DeviceChooser, OffersOnlyOrbiqPortsOnceEach)
 {
     const juce::StringArray outputs { "Midi Through Port-0", "Orbiq Vantor", "ORBIQ surel 2", "Corvane MIDI 1", "corvane thing", "Orbiq Vantor", "orbiq vantor", "   ", "", "Other Synth" };
@@ -182,3 +185,5 @@ TEST_F (AboutBoxGuide, IsOffAndSaysWhatIsMissingWithoutTheGuide)
     click (about.getGuideButton());
     EXPECT_FALSE (opened);
 }
+
+} // namespace keyloom

@@ -5,6 +5,9 @@
 #include "MapTree.h"
 #include "MappingFile.h"
 
+namespace keyloom
+{
+
 // Everything a load may change, to check that a refused load changes nothing.
 struct ModelState
 {
@@ -90,3 +93,5 @@ inline void applyChanges (const juce::ValueTree& map, std::initializer_list<Cont
     for (auto& change : changes)
         controlById (map, change.id).setProperty (change.property, change.value, nullptr);
 }
+
+} // namespace keyloom

@@ -6,30 +6,33 @@
 #include <cstdio>
 #include <cstdlib>
 
+namespace keyloom
+{
+
 namespace
 {
-void check (bool holds, const char* what)
-{
-    if (! holds)
+    void check (bool holds, const char* what)
     {
-        std::fprintf (stderr, "Broken after reading an index: %s\n", what);
-        std::abort();
+        if (! holds)
+        {
+            std::fprintf (stderr, "Broken after reading an index: %s\n", what);
+            std::abort();
+        }
     }
-}
 
-const juce::StringArray failureTexts { "Error connecting to server",
-                                       "Could not read server response",
-                                       "No firmware matches in the server, please try again manually!" };
+    const juce::StringArray failureTexts { "Error connecting to server",
+                                           "Could not read server response",
+                                           "No firmware matches in the server, please try again manually!" };
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t size)
 {
     const juce::MemoryBlock index (data, size);
 
-    for (auto product : { corvane::vantorProduct, corvane::surelProduct })
+    for (auto product : { vantorProduct, surelProduct })
     {
         juce::ValueTree list ("firmwares");
-        auto result = corvane::readFirmwareIndex (index, product, list);
+        auto result = readFirmwareIndex (index, product, list);
 
         check (list.isValid(), "the list stays a tree");
 
@@ -38,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
             check (list.getNumChildren() > 0, "a read that succeeds keeps an entry");
 
             for (const auto& entry : list)
-                check (entry[corvane::FirmwareIndexIds::pid].toString().getIntValue() == product, "every entry kept is the product's");
+                check (entry[FirmwareIndexIds::pid].toString().getIntValue() == product, "every entry kept is the product's");
         }
         else
         {
@@ -47,10 +50,12 @@ extern "C" int LLVMFuzzerTestOneInput (const std::uint8_t* data, std::size_t siz
         }
 
         juce::ValueTree notServerMode;
-        auto refused = corvane::readFirmwareIndex (index, product, notServerMode);
+        auto refused = readFirmwareIndex (index, product, notServerMode);
         check (refused.failed() && ! notServerMode.isValid(), "outside server mode nothing is read into the list");
         check (refused.getErrorMessage() == (result.getErrorMessage() == failureTexts[0] ? failureTexts[0] : failureTexts[1]), "outside server mode the text says so, unless no document was read");
     }
 
     return 0;
 }
+
+} // namespace keyloom

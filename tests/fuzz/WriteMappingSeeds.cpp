@@ -8,6 +8,7 @@
 
 int main (int argc, char** argv)
 {
+    using namespace keyloom;
     if (argc != 2)
     {
         std::fprintf (stderr, "usage: %s <folder>\n", argv[0]);

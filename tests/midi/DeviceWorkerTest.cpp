@@ -4,44 +4,47 @@
 #include <future>
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 namespace
 {
-// A job that holds the worker until the test lets it go, or until it is asked to stop.
-struct HeldJob
-{
-    std::promise<void> started;
-    std::promise<void> release;
-    std::atomic<bool> sawStopRequest { false };
-
-    keyloom::DeviceWorker::Job job()
+    // A job that holds the worker until the test lets it go, or until it is asked to stop.
+    struct HeldJob
     {
-        return [this, released = release.get_future().share()] (const keyloom::DeviceWorker::StopRequest& stopRequested)
-        {
-            started.set_value();
+        std::promise<void> started;
+        std::promise<void> release;
+        std::atomic<bool> sawStopRequest { false };
 
-            while (released.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
+        DeviceWorker::Job job()
+        {
+            return [this, released = release.get_future().share()] (const DeviceWorker::StopRequest& stopRequested)
             {
-                if (stopRequested)
+                started.set_value();
+
+                while (released.wait_for (std::chrono::milliseconds (1)) != std::future_status::ready)
                 {
-                    sawStopRequest = true;
-                    return;
+                    if (stopRequested)
+                    {
+                        sawStopRequest = true;
+                        return;
+                    }
                 }
-            }
-        };
-    }
-};
+            };
+        }
+    };
 } // namespace
 
 TEST (DeviceWorker, RunsJobsInTurnOffTheMessageThreadAndReportsOnIt)
 {
-    keyloom::DeviceWorker worker;
+    DeviceWorker worker;
     std::vector<int> reports;
     std::atomic<int> jobsOnTheMessageThread { 0 };
     bool reportsOnTheMessageThread = true;
 
     for (int i = 0; i < 3; ++i)
     {
-        worker.start ([&, i] (const keyloom::DeviceWorker::StopRequest&)
+        worker.start ([&, i] (const DeviceWorker::StopRequest&)
                       {
                           if (juce::MessageManager::getInstance()->isThisTheMessageThread())
                               ++jobsOnTheMessageThread;
@@ -69,17 +72,17 @@ TEST (DeviceWorker, EndingStopsTheRunningJobDropsTheRestAndTheirReports)
     bool reported = false;
 
     {
-        keyloom::DeviceWorker worker;
-        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+        DeviceWorker worker;
+        worker.start ([&] (const DeviceWorker::StopRequest&)
                       { worker.report ([&]
                                        { reported = true; }); });
         worker.start (held.job());
-        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+        worker.start ([&] (const DeviceWorker::StopRequest&)
                       { laterJobRan = true; });
         held.started.get_future().wait();
 
         worker.stop();
-        worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+        worker.start ([&] (const DeviceWorker::StopRequest&)
                       { jobAfterTheEndRan = true; });
     }
 
@@ -93,18 +96,18 @@ TEST (DeviceWorker, EndingStopsTheRunningJobDropsTheRestAndTheirReports)
 
 TEST (DeviceWorker, AStopRequestEndsTheRunningJobAndTheWaitingOnesButNotLaterOnes)
 {
-    keyloom::DeviceWorker worker;
+    DeviceWorker worker;
     HeldJob held;
     std::atomic<bool> waitingJobRan { false };
     std::promise<bool> laterJobSawStop;
 
     worker.start (held.job());
-    worker.start ([&] (const keyloom::DeviceWorker::StopRequest&)
+    worker.start ([&] (const DeviceWorker::StopRequest&)
                   { waitingJobRan = true; });
     held.started.get_future().wait();
 
     worker.requestStop();
-    worker.start ([&] (const keyloom::DeviceWorker::StopRequest& stopRequested)
+    worker.start ([&] (const DeviceWorker::StopRequest& stopRequested)
                   { laterJobSawStop.set_value (stopRequested); });
 
     auto later = laterJobSawStop.get_future();
@@ -113,3 +116,5 @@ TEST (DeviceWorker, AStopRequestEndsTheRunningJobAndTheWaitingOnesButNotLaterOne
     EXPECT_TRUE (held.sawStopRequest);
     EXPECT_FALSE (waitingJobRan);
 }
+
+} // namespace keyloom

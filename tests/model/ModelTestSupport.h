@@ -10,6 +10,9 @@
 #include <ostream>
 #include <string>
 
+namespace keyloom
+{
+
 // Readable failure messages for the table types.
 inline std::ostream& operator<< (std::ostream& out, const McpEntry& e)
 {
@@ -53,3 +56,5 @@ protected:
 
     juce::ValueTree control (int id) const { return model->getControl (id); }
 };
+
+} // namespace keyloom

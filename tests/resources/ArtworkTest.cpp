@@ -6,40 +6,43 @@
 
 #include <gtest/gtest.h>
 
+namespace keyloom
+{
+
 namespace
 {
-juce::Image decode (const char* data, int size)
-{
-    return juce::ImageFileFormat::loadFrom (data, (size_t) size);
-}
+    juce::Image decode (const char* data, int size)
+    {
+        return juce::ImageFileFormat::loadFrom (data, (size_t) size);
+    }
 
-// A drawn picture as keyloom-artwork writes it: PNG keeps colours unpremultiplied, which rounds
-// the half-transparent edges differently from the drawing.
-juce::Image asWritten (const juce::Image& drawn)
-{
-    juce::MemoryOutputStream png;
-    juce::PNGImageFormat().writeImageToStream (drawn, png);
-    return decode (static_cast<const char*> (png.getData()), (int) png.getDataSize());
-}
+    // A drawn picture as keyloom-artwork writes it: PNG keeps colours unpremultiplied, which rounds
+    // the half-transparent edges differently from the drawing.
+    juce::Image asWritten (const juce::Image& drawn)
+    {
+        juce::MemoryOutputStream png;
+        juce::PNGImageFormat().writeImageToStream (drawn, png);
+        return decode (static_cast<const char*> (png.getData()), (int) png.getDataSize());
+    }
 
-struct Picture
-{
-    const char* name;
-    const char* data;
-    int size;
-    int width;
-    int height;
-};
+    struct Picture
+    {
+        const char* name;
+        const char* data;
+        int size;
+        int width;
+        int height;
+    };
 
-// The sizes the main view and the window draw them at.
-const Picture pictures[] = {
-    { "logo", KeyloomArt::logo_png, KeyloomArt::logo_pngSize, 156, 50 },
-    { "plate-vantor", KeyloomArt::platevantor_png, KeyloomArt::platevantor_pngSize, 430, 40 },
-    { "plate-surel", KeyloomArt::platesurel_png, KeyloomArt::platesurel_pngSize, 430, 40 },
-    { "bg", KeyloomArt::bg_png, KeyloomArt::bg_pngSize, 1000, 600 },
-    { "bg-ex", KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize, 1000, 600 },
-    { "window icon", KeyloomArt::icon64_png, KeyloomArt::icon64_pngSize, 64, 64 },
-};
+    // The sizes the main view and the window draw them at.
+    const Picture pictures[] = {
+        { "logo", KeyloomArt::logo_png, KeyloomArt::logo_pngSize, 156, 50 },
+        { "plate-vantor", KeyloomArt::platevantor_png, KeyloomArt::platevantor_pngSize, 430, 40 },
+        { "plate-surel", KeyloomArt::platesurel_png, KeyloomArt::platesurel_pngSize, 430, 40 },
+        { "bg", KeyloomArt::bg_png, KeyloomArt::bg_pngSize, 1000, 600 },
+        { "bg-ex", KeyloomArt::bgex_png, KeyloomArt::bgex_pngSize, 1000, 600 },
+        { "window icon", KeyloomArt::icon64_png, KeyloomArt::icon64_pngSize, 64, 64 },
+    };
 } // namespace
 
 TEST (Artwork, EveryPictureDecodesToTheSizeItIsDrawnAt)
@@ -97,3 +100,5 @@ TEST (Artwork, TheCompiledPicturesAreTheArtworkDrawnAtScaleOne)
     for (const auto& drawing : drawings)
         EXPECT_EQ (largestDifference (decode (drawing.data, drawing.size), asWritten (drawing.drawn)), 0) << drawing.name;
 }
+
+} // namespace keyloom

@@ -6,46 +6,49 @@
 
 #include <sys/stat.h>
 
+namespace keyloom
+{
+
 // `cmake --install` into a fresh prefix, checked as the desktop would read what it lays out.
 namespace
 {
-struct ToolRun
-{
-    bool finished = false;
-    int exitCode = -1;
-    juce::String output;
-};
+    struct ToolRun
+    {
+        bool finished = false;
+        int exitCode = -1;
+        juce::String output;
+    };
 
-ToolRun run (const juce::StringArray& command, int timeoutMs = 60000)
-{
-    juce::ChildProcess process;
-    ToolRun result;
+    ToolRun run (const juce::StringArray& command, int timeoutMs = 60000)
+    {
+        juce::ChildProcess process;
+        ToolRun result;
 
-    if (! process.start (command))
+        if (! process.start (command))
+            return result;
+
+        result.output = process.readAllProcessOutput();
+        result.finished = process.waitForProcessToFinish (timeoutMs);
+        result.exitCode = (int) process.getExitCode();
         return result;
+    }
 
-    result.output = process.readAllProcessOutput();
-    result.finished = process.waitForProcessToFinish (timeoutMs);
-    result.exitCode = (int) process.getExitCode();
-    return result;
-}
+    void expectSucceeds (const juce::StringArray& command)
+    {
+        const auto result = run (command);
+        EXPECT_TRUE (result.finished && result.exitCode == 0) << command.joinIntoString (" ") << " exited with " << result.exitCode << ":\n"
+                                                              << result.output;
+    }
 
-void expectSucceeds (const juce::StringArray& command)
-{
-    const auto result = run (command);
-    EXPECT_TRUE (result.finished && result.exitCode == 0) << command.joinIntoString (" ") << " exited with " << result.exitCode << ":\n"
-                                                          << result.output;
-}
+    // The value of a key in a desktop entry's main group.
+    juce::String desktopValue (const juce::File& entry, const juce::String& key)
+    {
+        for (const auto& line : juce::StringArray::fromLines (entry.loadFileAsString()))
+            if (line.startsWith (key + "="))
+                return line.fromFirstOccurrenceOf ("=", false, false);
 
-// The value of a key in a desktop entry's main group.
-juce::String desktopValue (const juce::File& entry, const juce::String& key)
-{
-    for (const auto& line : juce::StringArray::fromLines (entry.loadFileAsString()))
-        if (line.startsWith (key + "="))
-            return line.fromFirstOccurrenceOf ("=", false, false);
-
-    return {};
-}
+        return {};
+    }
 } // namespace
 
 class DesktopInstall : public ::testing::Test
@@ -141,3 +144,5 @@ TEST_F (DesktopInstall, TheEntryOpensMappingFilesOfTheirOwnType)
     EXPECT_TRUE (mimeFolder.getChildFile ("globs2").loadFileAsString().contains ("application/x-keyloom+xml:*.keyloom"));
     EXPECT_TRUE (juce::StringArray::fromLines (mimeFolder.getChildFile ("subclasses").loadFileAsString()).contains ("application/x-keyloom+xml application/xml"));
 }
+
+} // namespace keyloom

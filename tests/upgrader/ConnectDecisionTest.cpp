@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane
+namespace keyloom
 {
 namespace
 {
@@ -58,4 +58,4 @@ TEST (ConnectDecision, FollowsTheTableRowByRow)
         }
     }
 }
-} // namespace corvane
+} // namespace keyloom

@@ -4,14 +4,19 @@
 
 #include <juce_core/juce_core.h>
 
-namespace corvane::test
+namespace keyloom
 {
-/** Points KEYLOOM_FIRMWARE_SERVER at a base URL for its lifetime. */
-struct FirmwareServerSetting : public ScopedEnvironmentVariable
+
+namespace test
 {
-    explicit FirmwareServerSetting (const juce::String& baseUrl)
-        : ScopedEnvironmentVariable ("KEYLOOM_FIRMWARE_SERVER", baseUrl.toRawUTF8())
+    /** Points KEYLOOM_FIRMWARE_SERVER at a base URL for its lifetime. */
+    struct FirmwareServerSetting : public ScopedEnvironmentVariable
     {
-    }
-};
-} // namespace corvane::test
+        explicit FirmwareServerSetting (const juce::String& baseUrl)
+            : ScopedEnvironmentVariable ("KEYLOOM_FIRMWARE_SERVER", baseUrl.toRawUTF8())
+        {
+        }
+    };
+} // namespace test
+
+} // namespace keyloom

@@ -1,30 +1,33 @@
 #include "LocalWebServer.h"
 
+namespace keyloom
+{
+
 namespace
 {
-// A port that was free a moment ago.
-int freeLoopbackPort()
-{
-    juce::StreamingSocket probe;
-    return probe.createListener (0, "127.0.0.1") ? probe.getBoundPort() : 0;
-}
+    // A port that was free a moment ago.
+    int freeLoopbackPort()
+    {
+        juce::StreamingSocket probe;
+        return probe.createListener (0, "127.0.0.1") ? probe.getBoundPort() : 0;
+    }
 
-bool acceptsConnections (int port)
-{
-    juce::StreamingSocket socket;
-    return socket.connect ("127.0.0.1", port, 200);
-}
+    bool acceptsConnections (int port)
+    {
+        juce::StreamingSocket socket;
+        return socket.connect ("127.0.0.1", port, 200);
+    }
 
-juce::String quoted (const juce::File& file) { return "'" + file.getFullPathName() + "'"; }
+    juce::String quoted (const juce::File& file) { return "'" + file.getFullPathName() + "'"; }
 
-// A key and a certificate for 127.0.0.1, signed by itself.
-bool makeSelfSignedCertificate (const juce::File& key, const juce::File& certificate)
-{
-    juce::ChildProcess openssl;
-    return openssl.start (juce::StringArray { "openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.getFullPathName(), "-out", certificate.getFullPathName() },
-                          0)
-           && openssl.waitForProcessToFinish (20000) && openssl.getExitCode() == 0;
-}
+    // A key and a certificate for 127.0.0.1, signed by itself.
+    bool makeSelfSignedCertificate (const juce::File& key, const juce::File& certificate)
+    {
+        juce::ChildProcess openssl;
+        return openssl.start (juce::StringArray { "openssl", "req", "-x509", "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes", "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1", "-keyout", key.getFullPathName(), "-out", certificate.getFullPathName() },
+                              0)
+               && openssl.waitForProcessToFinish (20000) && openssl.getExitCode() == 0;
+    }
 } // namespace
 
 LocalWebServer::LocalWebServer (Kind serverKind, const juce::File& folderToServe)
@@ -78,3 +81,5 @@ int LocalWebServer::countRequests (const juce::String& methodAndPath) const
 
     return count;
 }
+
+} // namespace keyloom

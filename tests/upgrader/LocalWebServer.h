@@ -12,6 +12,9 @@
 #define SKIP_WITHOUT_LOCAL_WEB_SERVERS()
 #endif
 
+namespace keyloom
+{
+
 // A web server on 127.0.0.1 over a folder of files, started by a test and killed at its end:
 // Python's http.server for http, logging every request, or openssl s_server for https with a
 // self-signed certificate that no one trusts; or one that misbehaves (misbehaving_server.py).
@@ -47,3 +50,5 @@ private:
     ChildProgram program;
     bool answering = false;
 };
+
+} // namespace keyloom

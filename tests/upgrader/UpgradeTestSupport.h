@@ -9,52 +9,57 @@
 
 #include <gtest/gtest.h>
 
-namespace corvane::test
+namespace keyloom
 {
-constexpr int waitMs = 5000;
 
-/** Keeps what the flashing sequence shows. */
-struct RecordingListener : public FlashEngine::Listener
+namespace test
 {
-    void flashProgress (int done, int total) override { progress.push_back ({ done, total }); }
-    void flashStatus (const juce::String& text) override { statuses.add (text); }
+    constexpr int waitMs = 5000;
 
-    struct Progress
+    /** Keeps what the flashing sequence shows. */
+    struct RecordingListener : public FlashEngine::Listener
     {
-        int done, total;
+        void flashProgress (int done, int total) override { progress.push_back ({ done, total }); }
+        void flashStatus (const juce::String& text) override { statuses.add (text); }
+
+        struct Progress
+        {
+            int done, total;
+        };
+
+        std::vector<Progress> progress;
+        juce::StringArray statuses;
     };
 
-    std::vector<Progress> progress;
-    juce::StringArray statuses;
-};
-
-/** Simulated units on a private bus, whose delays, like the upgrader's waits, run on a simulated
+    /** Simulated units on a private bus, whose delays, like the upgrader's waits, run on a simulated
     clock. */
-struct SimulatedUnits : public ::testing::Test
-{
-    keyloom::VirtualMidiBus bus;
-    keyloom::MidiPorts ports { { &bus } };
-    std::vector<keyloom::SimulatedUnit*> units;
-    SimulatedClock clock { [this]
-                           {
-                               for (auto* unit : units)
-                                   ASSERT_TRUE (unit->waitUntilIdle (waitMs));
-                           } };
-    UpgradeEnvironment environment { ports, clock, true };
-
-    std::unique_ptr<keyloom::SimulatedUnit> makeUnit (keyloom::UnitModel model, std::vector<keyloom::UpgradeFault> faults = {})
+    struct SimulatedUnits : public ::testing::Test
     {
-        auto unit = std::make_unique<keyloom::SimulatedUnit> (model, bus);
-        unit->setScheduler (clock.scheduler());
-        unit->setUpgradeFaults (std::move (faults));
-        units.push_back (unit.get());
-        return unit;
-    }
+        VirtualMidiBus bus;
+        MidiPorts ports { { &bus } };
+        std::vector<SimulatedUnit*> units;
+        SimulatedClock clock { [this]
+                               {
+                                   for (auto* unit : units)
+                                       ASSERT_TRUE (unit->waitUntilIdle (waitMs));
+                               } };
+        UpgradeEnvironment environment { ports, clock, true };
 
-    /** Unlists a unit that the test destroys before its end. */
-    void forget (const keyloom::SimulatedUnit& unit)
-    {
-        units.erase (std::remove (units.begin(), units.end(), &unit), units.end());
-    }
-};
-} // namespace corvane::test
+        std::unique_ptr<SimulatedUnit> makeUnit (UnitModel model, std::vector<UpgradeFault> faults = {})
+        {
+            auto unit = std::make_unique<SimulatedUnit> (model, bus);
+            unit->setScheduler (clock.scheduler());
+            unit->setUpgradeFaults (std::move (faults));
+            units.push_back (unit.get());
+            return unit;
+        }
+
+        /** Unlists a unit that the test destroys before its end. */
+        void forget (const SimulatedUnit& unit)
+        {
+            units.erase (std::remove (units.begin(), units.end(), &unit), units.end());
+        }
+    };
+} // namespace test
+
+} // namespace keyloom

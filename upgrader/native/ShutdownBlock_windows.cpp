@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-namespace corvane
+namespace keyloom
 {
 ShutdownBlock::ShutdownBlock (juce::Component& window, const juce::String& reason)
 {
@@ -16,4 +16,4 @@ ShutdownBlock::~ShutdownBlock()
     if (nativeWindow != nullptr)
         ShutdownBlockReasonDestroy ((HWND) nativeWindow);
 }
-} // namespace corvane
+} // namespace keyloom
