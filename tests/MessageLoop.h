@@ -3,10 +3,15 @@
 #include <functional>
 #include <juce_events/juce_events.h>
 
-// Runs the message loop until done() holds; false when it still does not after ten seconds.
+namespace keyloom
+{
+
+// Runs the message loop until done() holds; false when it still does not after a minute. The
+// limit only ends a wait that would never end: twenty flashes of the wizard's auto-repeat took
+// more than ten seconds under Wine on a loaded machine.
 inline bool dispatchUntil (const std::function<bool()>& done)
 {
-    const auto giveUp = juce::Time::getMillisecondCounter() + 10000;
+    const auto giveUp = juce::Time::getMillisecondCounter() + 60000;
 
     while (! done())
     {
@@ -18,3 +23,5 @@ inline bool dispatchUntil (const std::function<bool()>& done)
 
     return true;
 }
+
+} // namespace keyloom

@@ -28,14 +28,9 @@ keys=(
 # The exit code of a silent run that found Keyloom running (keyloom.nsi.in).
 exit_keyloom_running=3
 
-work=$(mktemp -d)
-keyloom_pid=""
-cleanup() {
-    [ -n "$keyloom_pid" ] && kill "$keyloom_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$(dirname "${BASH_SOURCE[0]}")/wine-window.sh"
 
+# Unlike the window tests, this one goes on after a failure, to report every missing piece.
 failures=0
 fail() {
     echo "FAIL: $*" >&2

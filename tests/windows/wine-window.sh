@@ -11,8 +11,17 @@ first_knob="53 151"
 
 keyloom_pid=""
 
+# Waits until Keyloom has ended, not only been asked to: the next test looks for its window (the
+# installer refuses while one is open), and under load a killed Keyloom took seconds to go.
 stop_keyloom() {
-    [ -n "$keyloom_pid" ] && kill "$keyloom_pid" 2>/dev/null || true
+    [ -n "$keyloom_pid" ] || return 0
+    kill "$keyloom_pid" 2>/dev/null || true
+    for _ in $(seq 60); do
+        kill -0 "$keyloom_pid" 2>/dev/null || break
+        sleep 0.5
+    done
+    kill -KILL "$keyloom_pid" 2>/dev/null || true
+    wait "$keyloom_pid" 2>/dev/null || true
     keyloom_pid=""
 }
 
