@@ -31,29 +31,12 @@ sleep 2
 seen=$(probe --depth 0) || probe_fail "the probe could not read the window"
 [ "$seen" = "0 Window JUCE \"$title\"" ] || probe_fail "the window read as: $seen"
 
-# Below the window. Wine 8 does not get there: when a client asks for the window's first child,
-# Wine's uiautomationcore (as JUCE asks it to, with ProviderOptions_UseComThreading) adds the
-# child's node from Keyloom's message thread with a SendMessage to its own provider thread, which
-# asks the child for its runtime id through COM, that is through the message thread blocked in the
-# SendMessage. The walk never returns, and Keyloom stops answering clicks. Set to 1 where a walk
-# into the window works.
-walks_into_window=0
-if [ "$walks_into_window" = 1 ]; then
-    tree=$(probe) || probe_fail "the probe's walk did not end"
-    for button in "Connect" "Send Data" "Save File" "Load File" "Firmware Upgrade"; do
-        grep -Eq "^[0-9]+ Button JUCE \"$button\"\$" <<<"$tree" || probe_fail "no button $button in the tree:"$'\n'"$tree"
-    done
-
-    # The surface's controls, once they have titles and values of their own: the knob of strip 1
-    # sends a controller in the Mackie mapping of start-up. Set to 1 then.
-    surface_titles=0
-    if [ "$surface_titles" = 1 ]; then
-        knob="Strip 1 knob, Vantor"
-        grep -Eq "^[0-9]+ Button JUCE \"$knob\" = " <<<"$tree" || probe_fail "no $knob in the tree:"$'\n'"$tree"
-        value=$(probe --value "$knob") || probe_fail "the probe found no $knob"
-        [[ $value =~ ^Controller\ [0-9]+\ on\ channel\ 1$ ]] || probe_fail "$knob said: $value"
-    fi
-fi
+# Nothing below the window is asked for: Wine 8 does not get there. When a client asks for the
+# window's first child, Wine's uiautomationcore (as JUCE asks it to, with
+# ProviderOptions_UseComThreading) adds the child's node from Keyloom's message thread with a
+# SendMessage to its own provider thread, which asks the child for its runtime id through COM, that
+# is through the message thread blocked in the SendMessage. The walk never returns, and Keyloom
+# stops answering clicks. The names and values of the controls are tested in-process.
 
 stop_keyloom
 echo "UI Automation under Wine read Keyloom's window: $seen"
