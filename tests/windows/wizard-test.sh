@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The upgrade wizard of Keyloom.exe under Wine on the X display in DISPLAY, driven as a user
-# would: it flashes a 16 KiB image from a local file into the simulated Vantor by clicks. While the
-# flash runs the progress keeps painting, Escape asks whether to stop before the flash ends, the flash
-# goes on while the question waits, and the unit ends up holding exactly the image. A screenshot
-# of the question is kept in SHOT_FOLDER.
+# would: it flashes a 64 KiB image from a local file into the simulated Vantor by clicks. While the
+# flash runs the progress keeps painting, Escape asks whether to stop, Return answers Continue, the
+# flash goes on, and the unit ends up holding exactly the image. A screenshot of the question is
+# kept in SHOT_FOLDER.
 # usage: wizard-test.sh WINE_RUN KEYLOOM_EXE SHOT_FOLDER
 set -euo pipefail
 
@@ -40,10 +40,11 @@ wait_for_log() {
     return 1
 }
 
-# The image: 16 KiB that differ from block to block, and what the unit prints once it holds it.
+# The image: 64 KiB that differ from block to block (long enough a flash to answer the question
+# while it runs), and what the unit prints once it holds it.
 image=$work/vantor_2.1.bin
-python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 31 + 7) % 256 for i in range(16384)))' >"$image"
-holding="leaves firmware-upgrade mode holding 16384 image bytes, SHA-256 $(sha256sum "$image" | cut -d' ' -f1)"
+python3 -c 'import sys; sys.stdout.buffer.write(bytes((i * 31 + 7) % 256 for i in range(65536)))' >"$image"
+holding="leaves firmware-upgrade mode holding 65536 image bytes, SHA-256 $(sha256sum "$image" | cut -d' ' -f1)"
 
 start_keyloom "$keyloom"
 window=$(wait_for_window '^Keyloom V') || fail "no editor window"
@@ -95,12 +96,18 @@ waited_ms=$((($(date +%s%N) - escaped) / 1000000))
 import -window root "$shots/wizard-stop-question.png"
 tr -d '\r' <"$work/keyloom.log" | grep -qF "$holding" && fail "the flash ended before the question opened"
 
-# The question does not hold the flash up, and goes by itself once the flash has ended. It is not
-# answered here: under Wine, keys and clicks sent to the box while a flash ran were not taken
-# (seen in every try; the cause is not known), so its answers are tested on Linux.
-wait_for_log "$holding" 60 || fail "the unit does not hold the image"
-wait_until_gone '^Firmware Upgrade$' 30 || fail "the question stayed after the flash ended"
+# Return answers Continue, the default: the question goes while the flash runs, and the flash goes
+# on to the end. Under Wine on a display without a window manager, each top-level window that hides
+# waits 2 s for a manager that never answers (Wine's x11drv trace shows it), and a JUCE box goes
+# with its four drop-shadow windows: the question takes about ten seconds to go.
+box=$(wait_for_window '^Firmware Upgrade$') || fail "the question went before it was answered"
+xdotool mousemove --window "$box" 10 10 click 1 key Return
+answered=$(date +%s%N)
+wait_until_gone '^Firmware Upgrade$' 30 || fail "Return did not answer the question"
+tr -d '\r' <"$work/keyloom.log" | grep -qF "$holding" && fail "the flash ended before the answer was taken"
+answer_ms=$((($(date +%s%N) - answered) / 1000000))
+wait_for_log "$holding" 120 || fail "the flash did not go on to the end after Continue"
 answer_box "Firmware Upgrade Success"
 
 stop_keyloom
-echo "The wizard flashed the image under Wine with $changes progress changes in $looks looks; the question opened $waited_ms ms after Escape."
+echo "The wizard flashed the image under Wine with $changes progress changes in $looks looks; the question opened $waited_ms ms after Escape and went $answer_ms ms after Return."
