@@ -11,6 +11,7 @@ DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNam
     : outputs (outputNames)
 {
     setName ("DeviceSelectComponent");
+    showChooserPrompt (*this, prompt, "Choose the MIDI port of your Orbiq unit, then click Connect.");
 
     addAndMakeVisible (connectButton);
     addAndMakeVisible (cancelButton);
@@ -64,7 +65,7 @@ void DeviceSelectComponent::listPorts()
 
 void DeviceSelectComponent::resized()
 {
-    layOutChooser (getLocalBounds(), portBox, connectButton, cancelButton);
+    layOutChooser (getLocalBounds(), prompt, portBox, connectButton, cancelButton);
     showAllButton.setBounds (portBox.getBounds().translated (0, portBox.getHeight() + 8));
 }
 

@@ -27,6 +27,7 @@ public:
 
     juce::ComboBox& getPortBox() { return portBox; }
     juce::ToggleButton& getShowAllButton() { return showAllButton; }
+    juce::Label& getPrompt() { return prompt; }
     juce::TextButton& getConnectButton() { return connectButton; }
     juce::TextButton& getCancelButton() { return cancelButton; }
 
@@ -41,6 +42,7 @@ private:
     void listPorts();
 
     juce::StringArray outputs;
+    juce::Label prompt;
     juce::ComboBox portBox;
     juce::ToggleButton showAllButton { "Show all ports" };
     juce::TextButton cancelButton { "Cancel" };

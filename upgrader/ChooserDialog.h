@@ -4,11 +4,21 @@
 
 namespace keyloom
 {
-/** The layout every small chooser dialog shares: the list box across the middle, and "OK" left of
-    "Cancel" in a 30-pixel strip 10 pixels in from the bottom right corner. */
-inline void layOutChooser (juce::Rectangle<int> bounds, juce::Component& box, juce::Component& okButton, juce::Component& cancelButton)
+/** Shows text, which says what to choose, in prompt above the chooser's box. */
+inline void showChooserPrompt (juce::Component& chooser, juce::Label& prompt, const juce::String& text)
+{
+    prompt.setText (text, juce::dontSendNotification);
+    prompt.setJustificationType (juce::Justification::bottomLeft);
+    prompt.setMinimumHorizontalScale (1.0f);
+    chooser.addAndMakeVisible (prompt);
+}
+
+/** The layout every small chooser dialog shares: the prompt at the top, the list box across the
+    middle, and "OK" left of "Cancel" in a 30-pixel strip 10 pixels in from the bottom right corner. */
+inline void layOutChooser (juce::Rectangle<int> bounds, juce::Component& prompt, juce::Component& box, juce::Component& okButton, juce::Component& cancelButton)
 {
     box.setBounds (8, bounds.getHeight() / 2 - 24, bounds.getWidth() - 16, 24);
+    prompt.setBounds (8, 8, bounds.getWidth() - 16, box.getY() - 12);
 
     auto strip = bounds.removeFromBottom (30).translated (-10, -10);
     cancelButton.setBounds (strip.removeFromRight (100));

@@ -11,6 +11,7 @@ FirmwareSelectComponent::FirmwareSelectComponent (juce::ValueTree& listToShow)
     : list (listToShow)
 {
     setName ("DeviceSelectComponent");
+    showChooserPrompt (*this, prompt, "Choose the firmware version to install, then click OK.");
 
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
@@ -63,7 +64,7 @@ juce::URL FirmwareSelectComponent::getSelectedUrl() const
 
 void FirmwareSelectComponent::resized()
 {
-    layOutChooser (getLocalBounds(), versionBox, okButton, cancelButton);
+    layOutChooser (getLocalBounds(), prompt, versionBox, okButton, cancelButton);
 }
 
 void FirmwareSelectComponent::buttonClicked (juce::Button* button)

@@ -21,6 +21,7 @@ public:
     /** The selected entry; an invalid tree when there is none. */
     juce::ValueTree getSelectedEntry() const;
 
+    juce::Label& getPrompt() { return prompt; }
     juce::ComboBox& getVersionBox() { return versionBox; }
     juce::TextButton& getOkButton() { return okButton; }
     juce::TextButton& getCancelButton() { return cancelButton; }
@@ -31,6 +32,7 @@ public:
 
 private:
     juce::ValueTree& list;
+    juce::Label prompt;
     juce::ComboBox versionBox;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };

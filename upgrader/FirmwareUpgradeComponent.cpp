@@ -170,7 +170,7 @@ int runWizardDialogModal (ProductId product, juce::Component* parent, bool showW
 {
     upgraderState().osVersionIndex = (int) juce::SystemStats::getOperatingSystemType() - 0x200;
 
-    if (showWarning && ! upgradePrompts().ask ("Firmware Upgrader about to start", warningText, "OK", "Cancel"))
+    if (showWarning && ! upgradePrompts().ask (juce::MessageBoxIconType::WarningIcon, "Firmware Upgrader about to start", warningText, "OK", "Cancel"))
         return 0;
 
     auto* wizard = new FirmwareUpgradeComponent (product, serverMode);
@@ -623,7 +623,7 @@ void FirmwareUpgradeComponent::chooseUnit (const juce::StringArray& outputs)
 
 void FirmwareUpgradeComponent::askToReleaseUnits()
 {
-    if (! upgraderState().autoMode && ! upgradePrompts().ask (progressTitleText, releaseQuestion, "Yes", "No"))
+    if (! upgraderState().autoMode && ! upgradePrompts().ask (juce::MessageBoxIconType::InfoIcon, progressTitleText, releaseQuestion, "Yes", "No"))
         return;
 
     startWork (Work::releasing, [this, developerTestMode = upgraderState().developerTestMode()] (const DeviceWorker::StopRequest&)
@@ -917,7 +917,7 @@ void FirmwareUpgradeComponent::flashEnded (const FlashOutcome& outcome, bool uni
     // The unit waits in firmware-upgrade mode: the same image can go again at once.
     if (unitStillInUpgradeMode && ! state.autoMode && outcome.kind != FlashOutcome::Kind::resetRefused)
     {
-        if (upgradePrompts().ask ("Firmware Upgrade Error", message, "Retry", "Cancel"))
+        if (upgradePrompts().ask (juce::MessageBoxIconType::InfoIcon, "Firmware Upgrade Error", message, "Retry", "Cancel"))
         {
             startFlash();
             return;

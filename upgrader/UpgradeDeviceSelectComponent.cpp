@@ -47,6 +47,10 @@ UpgradeDeviceSelectComponent::UpgradeDeviceSelectComponent (ProductId product, c
     , outputs (outputsToList)
 {
     setName ("DeviceSelectComponent");
+    showChooserPrompt (*this,
+                       prompt,
+                       filter.isEmpty() ? "Choose the MIDI port of the " + productDisplayName (product) + " to upgrade, then click OK."
+                                        : "Choose \"" + juce::String (upgradeDisplayName) + "\", the unit waiting in firmware-upgrade mode, then click OK.");
 
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
@@ -92,7 +96,7 @@ bool UpgradeDeviceSelectComponent::isSelectionAcceptable() const
 
 void UpgradeDeviceSelectComponent::resized()
 {
-    layOutChooser (getLocalBounds(), portBox, okButton, cancelButton);
+    layOutChooser (getLocalBounds(), prompt, portBox, okButton, cancelButton);
 }
 
 void UpgradeDeviceSelectComponent::buttonClicked (juce::Button* button)

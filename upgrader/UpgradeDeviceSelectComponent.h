@@ -31,6 +31,7 @@ public:
     /** Whether "OK" accepts the current selection. */
     bool isSelectionAcceptable() const;
 
+    juce::Label& getPrompt() { return prompt; }
     juce::ComboBox& getPortBox() { return portBox; }
     juce::TextButton& getOkButton() { return okButton; }
     juce::TextButton& getCancelButton() { return cancelButton; }
@@ -46,6 +47,7 @@ private:
     int selectedIndex = -1;
     bool found = false;
 
+    juce::Label prompt;
     juce::ComboBox portBox;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };

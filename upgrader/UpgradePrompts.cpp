@@ -13,8 +13,8 @@ namespace
         prompts.inform = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
         { juce::AlertWindow::showMessageBox (icon, title, message); };
 
-        prompts.ask = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
-        { return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::InfoIcon, title, message, yesText, noText, nullptr, nullptr); };
+        prompts.ask = [] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)
+        { return juce::AlertWindow::showOkCancelBox (icon, title, message, yesText, noText, nullptr, nullptr); };
 
         prompts.askWhileWorking = [] (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText, std::function<void (bool)> answered)
         {

@@ -18,8 +18,8 @@ struct UpgradePrompts
     /** A box with an OK button. */
     std::function<void (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)> inform;
 
-    /** An OK/Cancel box of the information type with the given button texts; true for the first. */
-    std::function<bool (const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)> ask;
+    /** An OK/Cancel box with the given icon and button texts; true for the first. */
+    std::function<bool (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String& yesText, const juce::String& noText)> ask;
 
     /** A question asked while device work goes on: returns at once, and answered is called later
         with true for the first button (the default, which Return and Escape take) or false for the

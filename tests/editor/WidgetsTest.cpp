@@ -23,6 +23,8 @@ TEST (DeviceChooser, PreselectsTheFirstPortAndFollowsThePortBox)
     EXPECT_EQ (chooser.getPortBox().getBounds(), juce::Rectangle<int> (8, 76, 284, 24));
     EXPECT_EQ (chooser.getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));
     EXPECT_EQ (chooser.getConnectButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
+    EXPECT_EQ (chooser.getPrompt().getText(), "Choose the MIDI port of your Orbiq unit, then click Connect.");
+    EXPECT_EQ (chooser.getPrompt().getBounds(), juce::Rectangle<int> (8, 8, 284, 64));
 
     chooser.getPortBox().setSelectedItemIndex (1, juce::sendNotificationSync);
     EXPECT_EQ (chooser.chosenPortName(), "Orbiq Surel");

@@ -86,6 +86,8 @@ namespace test
         EXPECT_EQ (chooser.getOkButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
         EXPECT_EQ (chooser.getOkButton().getButtonText(), "OK");
         EXPECT_EQ (chooser.getCancelButton().getButtonText(), "Cancel");
+        EXPECT_EQ (chooser.getPrompt().getText(), "Choose the firmware version to install, then click OK.");
+        EXPECT_EQ (chooser.getPrompt().getBounds(), juce::Rectangle<int> (8, 8, 284, 64));
     }
 } // namespace test
 

@@ -142,6 +142,12 @@ namespace test
         EXPECT_EQ (chooser.getCancelButton().getBounds(), juce::Rectangle<int> (190, 160, 100, 30));
         EXPECT_EQ (chooser.getOkButton().getBounds(), juce::Rectangle<int> (90, 160, 100, 30));
         EXPECT_EQ (chooser.getOkButton().getButtonText(), "OK");
+
+        // A line above the box says what to choose, in normal operation and in firmware-upgrade mode.
+        EXPECT_EQ (chooser.getPrompt().getText(), "Choose the MIDI port of the Vantor to upgrade, then click OK.");
+        EXPECT_EQ (chooser.getPrompt().getBounds(), juce::Rectangle<int> (8, 8, 284, 64));
+        UpgradeDeviceSelectComponent upgradeModeChooser (vantorProduct, upgradePortText, {});
+        EXPECT_EQ (upgradeModeChooser.getPrompt().getText(), "Choose \"Corvane firmware upgrade manager\", the unit waiting in firmware-upgrade mode, then click OK.");
     }
 } // namespace test
 

@@ -54,6 +54,18 @@ namespace test
         EXPECT_EQ (wizard->getProgressBar().getBounds(), juce::Rectangle<int> (40, 36, 434, 24));
     }
 
+    // The warning before the wizard opens carries the warning icon; declined, no wizard opens.
+    TEST_F (Wizard, TheWarningBeforeTheWizardShowsTheWarningIconAndCanBeDeclined)
+    {
+        prompts.answerYes = false;
+
+        EXPECT_EQ (runWizardDialogModal (vantorProduct, nullptr, true, false), 0);
+        ASSERT_EQ (prompts.questions.size(), 1u);
+        EXPECT_EQ (prompts.questions[0].icon, juce::MessageBoxIconType::WarningIcon);
+        EXPECT_EQ (prompts.questions[0].title, "Firmware Upgrader about to start");
+        EXPECT_TRUE (prompts.questions[0].message.contains ("IMPORTANT WARNING"));
+    }
+
     TEST_F (Wizard, SetStepEnablesTheButtonsUpToTheNextStep)
     {
         auto wizard = makeWizard();

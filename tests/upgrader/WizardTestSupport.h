@@ -47,9 +47,9 @@ namespace test
             auto& prompts = upgradePrompts();
             prompts.inform = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message)
             { boxes.push_back ({ icon, title, message }); };
-            prompts.ask = [this] (const juce::String& title, const juce::String& message, const juce::String&, const juce::String&)
+            prompts.ask = [this] (juce::MessageBoxIconType icon, const juce::String& title, const juce::String& message, const juce::String&, const juce::String&)
             {
-                questions.push_back ({ juce::MessageBoxIconType::InfoIcon, title, message });
+                questions.push_back ({ icon, title, message });
 
                 if (answersInTurn.empty())
                     return answerYes;
