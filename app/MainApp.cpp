@@ -50,7 +50,7 @@ bool MainApp::moreThanOneInstanceAllowed() { return false; }
 // gets here but goes straight to shutdown().
 void MainApp::initialise (const juce::String&)
 {
-    silenceAlsaErrors();
+    quietSystemMidiDiagnostics();
     keepMessageWindowThroughCloseRequests();
     listenForLaterStarts();
 
@@ -126,7 +126,7 @@ bool MainApp::backButtonPressed() { return false; }
 void MainApp::listenForLaterStarts()
 {
     juce::String address;
-    auto result = InstanceChannel::findDefaultAddress (address);
+    auto result = InstanceChannel::findDefaultAddress (AppInfo::name(), address);
 
     if (result.wasOk())
     {
@@ -180,7 +180,7 @@ juce::Result MainApp::attachSimulatedUnits()
 void MainApp::handOverToRunningInstance()
 {
     juce::String address;
-    auto result = InstanceChannel::findDefaultAddress (address);
+    auto result = InstanceChannel::findDefaultAddress (AppInfo::name(), address);
 
     if (result.wasOk())
     {

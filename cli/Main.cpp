@@ -89,7 +89,7 @@ namespace
 int main (int argc, char* argv[])
 {
     using namespace keyloom;
-    silenceAlsaErrors();
+    quietSystemMidiDiagnostics();
 
     // Value trees and the MIDI devices expect JUCE and its message manager to be set up.
     juce::ScopedJuceInitialiser_GUI juce;

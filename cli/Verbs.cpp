@@ -3,7 +3,7 @@
 #include "FirmwareImage.h"
 #include "FlashProgress.h"
 #include "InterruptCatcher.h"
-#include "MappingFileIo.h"
+#include "SafeFiles.h"
 #include "MappingTransfer.h"
 #include "MidiPorts.h"
 #include "OrbiqPortName.h"
@@ -75,7 +75,7 @@ namespace
     // A verb that reads a mapping file and writes a file must not write over what it reads.
     juce::Result outputIsNotInput (const VerbOptions& options)
     {
-        if (options.has ("--mapping") && MappingFileIo::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
+        if (options.has ("--mapping") && SafeFiles::isSameFile (options.fileOf ("--mapping"), options.fileOf ("--output")))
             return juce::Result::fail ("--output names the mapping file that --mapping reads");
 
         return juce::Result::ok();
@@ -86,7 +86,7 @@ namespace
     // flash --record must not replace the image it flashes.
     juce::Result recordIsNotImage (const VerbOptions& options)
     {
-        if (options.has ("--record") && MappingFileIo::isSameFile (options.fileOf ("--image"), options.fileOf ("--record")))
+        if (options.has ("--record") && SafeFiles::isSameFile (options.fileOf ("--image"), options.fileOf ("--record")))
             return juce::Result::fail ("--record names the image that --image reads");
 
         return juce::Result::ok();
@@ -288,7 +288,7 @@ int runExport (const juce::ArgumentList& args)
 
     const auto bytes = transferBytes (*model);
 
-    if (auto written = MappingFileIo::replace (output, bytes); written.failed())
+    if (auto written = SafeFiles::replace (output, bytes); written.failed())
         return fileFailure (output, "Could not write the transfer bytes\n" + written.getErrorMessage());
 
     std::cout << "Wrote " << (int) bytes.getSize() << " bytes of the " << toText (model->getCurrentMode()) << " transfer to "
@@ -393,7 +393,7 @@ int runFlash (const juce::ArgumentList& args)
     const auto record = options.has ("--record") ? std::optional<juce::File> (options.fileOf ("--record")) : std::nullopt;
 
     if (record.has_value())
-        if (auto replaceable = MappingFileIo::checkReplaceable (*record); replaceable.failed())
+        if (auto replaceable = SafeFiles::checkReplaceable (*record); replaceable.failed())
             return fileFailure (*record, recordFailedText + ("\n" + replaceable.getErrorMessage()));
 
     std::unique_ptr<SimulatedUnit> unit;
@@ -471,7 +471,7 @@ int runFlash (const juce::ArgumentList& args)
 
     const auto bytes = unit->getReceivedBytes();
 
-    if (auto written = MappingFileIo::replace (*record, bytes); written.failed())
+    if (auto written = SafeFiles::replace (*record, bytes); written.failed())
     {
         fileFailure (*record, recordFailedText + ("\n" + written.getErrorMessage()));
         return status == exitSuccess ? exitFailure : status;

@@ -1,7 +1,7 @@
 #include "MappingFile.h"
 
 #include "MapTree.h"
-#include "MappingFileIo.h"
+#include "SafeFiles.h"
 #include "MappingFileValues.h"
 #include "StrictXmlText.h"
 
@@ -96,8 +96,8 @@ namespace
         if (bytes.isEmpty())
             return juce::Result::fail ("is empty");
 
-        if (bytes.getSize() > MappingFileIo::largestFileSize)
-            return juce::Result::fail (MappingFileIo::tooLarge);
+        if (bytes.getSize() > SafeFiles::largestFileSize)
+            return juce::Result::fail (SafeFiles::tooLarge);
 
         if (auto read = StrictXmlText::readTree (StrictXmlText::decode (bytes), mappingBounds, map); read.failed())
             return read;
@@ -159,7 +159,7 @@ juce::Result OrbiqPlus::saveMapping (const juce::File& file, const juce::ValueTr
     if (bytes.isEmpty())
         return juce::Result::fail ("Could not save current mapping to disk");
 
-    if (auto written = MappingFileIo::replace (file, bytes); written.failed())
+    if (auto written = SafeFiles::replace (file, bytes); written.failed())
         return failure (writeFailed, written.getErrorMessage());
 
     return juce::Result::ok();
@@ -169,7 +169,7 @@ juce::Result OrbiqPlus::loadMapping (const juce::File& file)
 {
     juce::MemoryBlock bytes;
 
-    if (auto read = MappingFileIo::read (file, bytes); read.failed())
+    if (auto read = SafeFiles::read (file, bytes); read.failed())
         return failure (loadFailed, file.getFileName() + " " + read.getErrorMessage());
 
     return MappingFile::load (*this, bytes, file.getFileName());

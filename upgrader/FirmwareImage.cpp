@@ -1,6 +1,6 @@
 #include "FirmwareImage.h"
 
-#include "MappingFileIo.h"
+#include "SafeFiles.h"
 #include "UpgradePackets.h"
 
 namespace keyloom
@@ -19,7 +19,7 @@ juce::Result readFirmwareImage (const juce::File& file, juce::MemoryBlock& image
     image.reset();
     juce::MemoryBlock bytes;
 
-    if (auto read = MappingFileIo::read (file, bytes, (size_t) imageSizeLimit - 1, imageSizeProblem); read.failed())
+    if (auto read = SafeFiles::read (file, bytes, (size_t) imageSizeLimit - 1, imageSizeProblem); read.failed())
         return read;
 
     image = std::move (bytes);

@@ -1,6 +1,7 @@
 #include "FirmwareServer.h"
 
 #include "FirmwareImage.h"
+#include "SafeFiles.h"
 #include "StrictXmlText.h"
 #include "UpgradeEnvironment.h"
 #include "UpgradePackets.h"
@@ -209,8 +210,8 @@ juce::Result downloadFirmware (const juce::ValueTree& entry, const juce::URL& ur
     if (download.result.failed())
         return download.result;
 
-    if (! destination.replaceWithData (download.body.getData(), download.body.getSize()))
-        return juce::Result::fail ("the file could not be written to " + destination.getFullPathName());
+    if (auto written = SafeFiles::replace (destination, download.body); written.failed())
+        return juce::Result::fail ("the file could not be written to " + destination.getFullPathName() + ": " + written.getErrorMessage());
 
     return checkImage (entry, destination);
 }

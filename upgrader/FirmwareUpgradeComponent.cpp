@@ -867,7 +867,8 @@ void FirmwareUpgradeComponent::startFlash()
 {
     setScreenSaverEnabled (false);
     runningFlash = this;
-    shutdownBlock = std::make_unique<ShutdownBlock> (*this, flashRunningReason);
+    auto* peer = getPeer();
+    shutdownBlock = std::make_unique<ShutdownBlock> (peer != nullptr ? peer->getNativeHandle() : nullptr, flashRunningReason);
 
     startWork (Work::flashing, [this, product = currentProduct, port = upgradePortName] (const DeviceWorker::StopRequest& stop)
                {

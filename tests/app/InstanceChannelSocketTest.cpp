@@ -201,7 +201,7 @@ TEST (InstanceChannelSocketFile, LivesInAFolderOnlyTheUserCanEnter)
         }
 
         juce::File socketFile;
-        const auto result = InstanceChannel::findSocketFile (runtimeDir, fallbackParent, socketFile);
+        const auto result = InstanceChannel::findSocketFile ("Keyloom", runtimeDir, fallbackParent, socketFile);
 
         switch (c.expect)
         {

@@ -1,7 +1,6 @@
 #include "InstanceChannelCommon.h"
 
-#include "../AppInfo.h"
-#include "native/WindowsSupport.h"
+#include "WindowsSupport.h"
 
 #include <windows.h>
 
@@ -159,14 +158,14 @@ namespace
     }
 } // namespace
 
-juce::Result InstanceChannel::findDefaultAddress (juce::String& address)
+juce::Result InstanceChannel::findDefaultAddress (const juce::String& programName, juce::String& address)
 {
     const auto sid = CurrentUser().sidText();
 
     if (sid.isEmpty())
         return fail ("Cannot find out who this user is", ::GetLastError());
 
-    address = "\\\\.\\pipe\\" + AppInfo::name() + "-" + sid;
+    address = "\\\\.\\pipe\\" + programName + "-" + sid;
     return juce::Result::ok();
 }
 

@@ -1,8 +1,8 @@
-#include "ShutdownBlock.h"
+#include "../ShutdownBlock.h"
 
 namespace keyloom
 {
 // The desktop's session manager does not ask for a reason; the program's own question does.
-ShutdownBlock::ShutdownBlock (juce::Component&, const juce::String&) {}
+ShutdownBlock::ShutdownBlock (void*, const juce::String&) {}
 ShutdownBlock::~ShutdownBlock() = default;
 } // namespace keyloom

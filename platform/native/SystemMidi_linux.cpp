@@ -9,7 +9,7 @@ namespace
     void ignoreAlsaError (const char*, int, const char*, int, const char*, ...) {}
 } // namespace
 
-void silenceAlsaErrors()
+void quietSystemMidiDiagnostics()
 {
     snd_lib_error_set_handler (ignoreAlsaError);
 }

@@ -13,8 +13,9 @@ namespace keyloom
 // instance passes the text on and never executes it.
 namespace InstanceChannel
 {
-    // Where this user's running instance listens. Fails if no place private to the user is found.
-    juce::Result findDefaultAddress (juce::String& address);
+    // Where this user's running instance of the program named programName listens. Fails if no
+    // place private to the user is found.
+    juce::Result findDefaultAddress (const juce::String& programName, juce::String& address);
 
     // Sends the command line and waits for the listener's receipt. Until timeoutMs runs out it
     // keeps trying to connect, as the running instance may not be listening yet.

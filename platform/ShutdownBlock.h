@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_core/juce_core.h>
 
 namespace keyloom
 {
@@ -9,11 +9,12 @@ namespace keyloom
 class ShutdownBlock final
 {
 public:
-    ShutdownBlock (juce::Component& window, const juce::String& reason);
+    // nativeWindow is the window's handle of the system (a component's peer has it), or null.
+    ShutdownBlock (void* nativeWindow, const juce::String& reason);
     ~ShutdownBlock();
 
 private:
-    void* nativeWindow = nullptr;
+    void* blockedWindow = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE (ShutdownBlock)
 };

@@ -1,4 +1,4 @@
-#include "MappingFileIoCommon.h"
+#include "SafeFilesCommon.h"
 #include "WindowsSupport.h"
 
 #include <optional>
@@ -93,7 +93,7 @@ namespace
     }
 } // namespace
 
-juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
+juce::Result SafeFiles::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
 {
     if (file == juce::File())
         return juce::Result::fail ("does not exist");
@@ -162,7 +162,7 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
     return juce::Result::ok();
 }
 
-juce::Result MappingFileIo::replaceableTarget (const juce::File& file, juce::File& target)
+juce::Result SafeFiles::replaceableTarget (const juce::File& file, juce::File& target)
 {
     if (file == juce::File())
         return juce::Result::fail ("has no name");
@@ -197,7 +197,7 @@ juce::Result MappingFileIo::replaceableTarget (const juce::File& file, juce::Fil
     return juce::Result::ok();
 }
 
-juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryBlock& bytes)
+juce::Result SafeFiles::replace (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     juce::File target;
 
@@ -243,7 +243,7 @@ juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryB
     return juce::Result::ok();
 }
 
-bool MappingFileIo::isSameFile (const juce::File& a, const juce::File& b)
+bool SafeFiles::isSameFile (const juce::File& a, const juce::File& b)
 {
     const ScopedHandle first (openExisting (a.getFullPathName(), 0, FILE_FLAG_BACKUP_SEMANTICS));
     const ScopedHandle second (openExisting (b.getFullPathName(), 0, FILE_FLAG_BACKUP_SEMANTICS));

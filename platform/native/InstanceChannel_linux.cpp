@@ -1,6 +1,5 @@
 #include "InstanceChannel_linux.h"
 
-#include "../AppInfo.h"
 #include "InstanceChannelCommon.h"
 
 #include <cerrno>
@@ -166,11 +165,12 @@ namespace
     }
 } // namespace
 
-juce::Result InstanceChannel::findSocketFile (const juce::String& runtimeDir,
+juce::Result InstanceChannel::findSocketFile (const juce::String& programName,
+                                              const juce::String& runtimeDir,
                                               const juce::File& fallbackParent,
                                               juce::File& socketFile)
 {
-    const auto socketName = AppInfo::name() + ".socket";
+    const auto socketName = programName + ".socket";
 
     if (juce::File::isAbsolutePath (runtimeDir) && isPrivateDirectory (runtimeDir))
     {
@@ -178,7 +178,7 @@ juce::Result InstanceChannel::findSocketFile (const juce::String& runtimeDir,
         return juce::Result::ok();
     }
 
-    const auto folder = fallbackParent.getChildFile (AppInfo::name() + "-" + juce::String ((juce::uint64)::geteuid()));
+    const auto folder = fallbackParent.getChildFile (programName + "-" + juce::String ((juce::uint64)::geteuid()));
     const auto folderPath = folder.getFullPathName();
 
     if (::mkdir (folderPath.toRawUTF8(), 0700) != 0 && errno != EEXIST)
@@ -191,10 +191,11 @@ juce::Result InstanceChannel::findSocketFile (const juce::String& runtimeDir,
     return juce::Result::ok();
 }
 
-juce::Result InstanceChannel::findDefaultAddress (juce::String& address)
+juce::Result InstanceChannel::findDefaultAddress (const juce::String& programName, juce::String& address)
 {
     juce::File socketFile;
-    const auto result = findSocketFile (juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}),
+    const auto result = findSocketFile (programName,
+                                        juce::SystemStats::getEnvironmentVariable ("XDG_RUNTIME_DIR", {}),
                                         juce::File ("/tmp"),
                                         socketFile);
     address = socketFile.getFullPathName();

@@ -6,9 +6,9 @@
 namespace keyloom
 {
 
-// Reading and replacing the files the model and the command-line tool work on. A failure's
+// Reading and replacing the files the program works on: mappings, firmware images, downloads. A failure's
 // message is the reason alone, worded to follow the file's name ("no such file", "is a folder").
-namespace MappingFileIo
+namespace SafeFiles
 {
     // A full mapping is about 11 KB; anything near this size is not one.
     constexpr size_t largestFileSize = 1024 * 1024;
@@ -37,6 +37,6 @@ namespace MappingFileIo
 
     // True when both name one existing file, once links are followed.
     bool isSameFile (const juce::File& a, const juce::File& b);
-} // namespace MappingFileIo
+} // namespace SafeFiles
 
 } // namespace keyloom

@@ -1,4 +1,4 @@
-#include "MappingFileIoCommon.h"
+#include "SafeFilesCommon.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -78,7 +78,7 @@ namespace
     }
 } // namespace
 
-juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
+juce::Result SafeFiles::read (const juce::File& file, juce::MemoryBlock& bytes, size_t largest, const SizeProblem& sizeProblem)
 {
     const auto path = file.getFullPathName();
     struct stat info = {};
@@ -135,7 +135,7 @@ juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& byt
     return juce::Result::ok();
 }
 
-juce::Result MappingFileIo::replaceableTarget (const juce::File& file, juce::File& target)
+juce::Result SafeFiles::replaceableTarget (const juce::File& file, juce::File& target)
 {
     if (file == juce::File())
         return juce::Result::fail ("has no name");
@@ -164,7 +164,7 @@ juce::Result MappingFileIo::replaceableTarget (const juce::File& file, juce::Fil
     return juce::Result::ok();
 }
 
-juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryBlock& bytes)
+juce::Result SafeFiles::replace (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     juce::File target;
 
@@ -178,7 +178,7 @@ juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryB
     const juce::TemporaryFile temporary (target);
     const auto temporaryPath = temporary.getFile().getFullPathName();
 
-    if (auto written = MappingFileIo::writeAll (temporary.getFile(), bytes); written.failed())
+    if (auto written = SafeFiles::writeAll (temporary.getFile(), bytes); written.failed())
         return juce::Result::fail ("could not be written: " + written.getErrorMessage());
 
     if (exists && ::chmod (temporaryPath.toRawUTF8(), info.st_mode & 07777) != 0)
@@ -191,7 +191,7 @@ juce::Result MappingFileIo::replace (const juce::File& file, const juce::MemoryB
     return juce::Result::ok();
 }
 
-bool MappingFileIo::isSameFile (const juce::File& a, const juce::File& b)
+bool SafeFiles::isSameFile (const juce::File& a, const juce::File& b)
 {
     struct stat first = {}, second = {};
 

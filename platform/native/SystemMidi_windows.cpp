@@ -3,7 +3,7 @@
 namespace keyloom
 {
 // Windows has no ALSA to quieten, and its MIDI service is always there.
-void silenceAlsaErrors() {}
+void quietSystemMidiDiagnostics() {}
 
 bool hasSystemSequencer() { return true; }
 } // namespace keyloom

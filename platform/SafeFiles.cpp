@@ -1,23 +1,23 @@
-#include "native/MappingFileIoCommon.h"
+#include "native/SafeFilesCommon.h"
 
 namespace keyloom
 {
 
-const char* const MappingFileIo::tooLarge = "is larger than 1 MiB";
+const char* const SafeFiles::tooLarge = "is larger than 1 MiB";
 
-juce::Result MappingFileIo::read (const juce::File& file, juce::MemoryBlock& bytes)
+juce::Result SafeFiles::read (const juce::File& file, juce::MemoryBlock& bytes)
 {
     return read (file, bytes, largestFileSize, [] (juce::int64 size)
                  { return size > (juce::int64) largestFileSize ? juce::String (tooLarge) : juce::String(); });
 }
 
-juce::Result MappingFileIo::checkReplaceable (const juce::File& file)
+juce::Result SafeFiles::checkReplaceable (const juce::File& file)
 {
     juce::File target;
     return replaceableTarget (file, target);
 }
 
-juce::Result MappingFileIo::writeAll (const juce::File& file, const juce::MemoryBlock& bytes)
+juce::Result SafeFiles::writeAll (const juce::File& file, const juce::MemoryBlock& bytes)
 {
     juce::FileOutputStream out (file);
 
