@@ -128,8 +128,9 @@ ControlSection::ControlSection (OrbiqPlus& modelToShow)
         layerButtons[(size_t) number] = buttonNumbered (layerButtonNumbers[number]);
     }
 
-    // The lock indicator is not a control the user can pick.
+    // The lock indicator is not a control the user can pick, with the mouse or the keyboard.
     buttonNumbered (lockButton)->setInterceptsMouseClicks (false, false);
+    buttonNumbered (lockButton)->setWantsKeyboardFocus (false);
 
     setSize (600, 400);
     bindControls();

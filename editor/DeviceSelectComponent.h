@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 // The content of the "Select your device" dialog: the MIDI output ports whose names identify an
 // Orbiq controller, or on request every port (on Windows a unit can appear under a generic name),
@@ -38,7 +38,7 @@ private:
     void listPorts();
 
     juce::StringArray outputs;
-    juce::ComboBox portBox;
+    TitledComboBox portBox;
     juce::ToggleButton showAllButton { "Show all ports" };
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton connectButton { "Connect" };

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 // A combo box that keeps one number per item, filled together with its items.
-class MapComboBox : public juce::ComboBox
+class MapComboBox : public TitledComboBox
 {
 public:
     juce::Array<int>& itemValues() { return values; }

@@ -133,6 +133,7 @@ private:
     void flashEnded (const FlashOutcome& outcome, bool unitStillInUpgradeMode);
     void endUpgrade();
 
+    void announceStep() const;
     void ensureFlashEngine();
     void enableStartButtons (bool shouldBeEnabled);
     juce::String progressTitle() const;

@@ -51,6 +51,7 @@ DeviceSelectComponent::DeviceSelectComponent (ProductId product, const juce::Str
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
+    portBox.setTitle ("MIDI port");
 
     // The index found is that of the entry shown: both come from the same list.
     portBox.addItemList (listOutputPortDisplayNames (outputs), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductCatalogue.h"
+#include "TitledComboBox.h"
 #include "UpgradeEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -46,7 +47,7 @@ private:
     int selectedIndex = -1;
     bool found = false;
 
-    juce::ComboBox portBox;
+    TitledComboBox portBox;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };
 

@@ -1,0 +1,68 @@
+#include "FocusRing.h"
+
+#include <utility>
+
+namespace
+{
+// Two strokes, so that the ring stands out on the dark surface and on the light panel alike.
+const juce::Colour haloColour { 0xe0101418 };
+const juce::Colour ringColour { 0xff38b6ff };
+constexpr float ringGap = 3.0f;
+constexpr float haloWidth = 4.5f;
+constexpr float ringWidth = 2.0f;
+constexpr float cornerSize = 5.0f;
+} // namespace
+
+FocusRing::FocusRing (juce::Component& viewToWatch)
+    : view (viewToWatch)
+{
+    setInterceptsMouseClicks (false, false);
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+
+    // Clicks anywhere in the view, its children's included, end the keyboard's turn.
+    view.addMouseListener (this, true);
+}
+
+FocusRing::~FocusRing()
+{
+    view.removeMouseListener (this);
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+}
+
+void FocusRing::keyboardUsed()
+{
+    shown = true;
+    repaint();
+}
+
+void FocusRing::mouseDown (const juce::MouseEvent&)
+{
+    if (std::exchange (shown, false))
+        repaint();
+}
+
+void FocusRing::globalFocusChanged (juce::Component*) { repaint(); }
+
+juce::Rectangle<int> FocusRing::ringArea() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+
+    if (! shown || focused == nullptr || focused == &view || ! view.isParentOf (focused))
+        return {};
+
+    return getLocalArea (focused, focused->getLocalBounds());
+}
+
+void FocusRing::paint (juce::Graphics& g)
+{
+    const auto area = ringArea();
+
+    if (area.isEmpty())
+        return;
+
+    const auto ring = area.toFloat().expanded (ringGap);
+    g.setColour (haloColour);
+    g.drawRoundedRectangle (ring, cornerSize, haloWidth);
+    g.setColour (ringColour);
+    g.drawRoundedRectangle (ring, cornerSize, ringWidth);
+}
