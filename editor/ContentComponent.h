@@ -23,6 +23,18 @@
 class ContentComponent : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
+    // A picture the view draws and acts on when clicked, as screen readers see it: a button with a
+    // title. Clicks go through to the view, which finds the picture under them itself.
+    class PictureButton : public juce::Component
+    {
+    public:
+        explicit PictureButton (std::function<void()> press);
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    private:
+        std::function<void()> press;
+    };
+
     // Works with the units on the given ports.
     explicit ContentComponent (OrbiqPlus& model, keyloom::MidiPorts& ports = keyloom::MidiPorts::getInstance());
     ~ContentComponent() override;
@@ -112,26 +124,14 @@ public:
     CommandButton& getUpgradeButton() { return upgradeButton; }
     SurfaceSelection& getSurface() { return surface; }
     FocusRing& getFocusRing() { return focusRing; }
-    juce::Component& getNamePlate() { return namePlate; }
-    juce::Component& getLogo() { return logo; }
+    PictureButton& getNamePlate() { return namePlate; }
+    PictureButton& getLogo() { return logo; }
 
     static const juce::Rectangle<int> logoArea;
     static const juce::Rectangle<int> namePlateArea;
 
 private:
     class RegionTraverser;
-
-    // A picture the view draws and acts on when clicked, as screen readers see it: a button with a
-    // title. Clicks go through to the view, which finds the picture under them itself.
-    class PictureButton : public juce::Component
-    {
-    public:
-        explicit PictureButton (std::function<void()> press);
-        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
-
-    private:
-        std::function<void()> press;
-    };
 
     std::array<CommandButton*, 5> commandButtons() { return { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton }; }
     void showCurrentMode(); // the pickers, labels and surface in line with the model, unchanged

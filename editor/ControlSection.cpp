@@ -168,12 +168,18 @@ void ControlSection::bindControls()
         if (button == nullptr)
             continue;
 
+        paintBound (*button, row.controlId);
+
+        // The jog halves are bound once, to the current jog layer, below: bound to another control
+        // in passing, they would tell screen readers of a value they do not keep.
+        if (jogPlaceOf (row.controlId).has_value())
+            continue;
+
         if (row.captionLabel != 0)
             button->setLabel (labelNumbered (row.captionLabel));
 
         button->setKind (kindOfId (row.controlId));
         button->bindControl (controlById (map, row.controlId));
-        paintBound (*button, row.controlId);
     }
 
     bindJogPair();
