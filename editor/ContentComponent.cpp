@@ -214,6 +214,10 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, keyloom::MidiPorts& 
 
 ContentComponent::~ContentComponent()
 {
+    // A focused control that goes with its section would hand the focus to the view, whose Tab
+    // order asks the sections already gone.
+    giveAwayKeyboardFocus();
+
     for (auto* button : surface.getButtons())
         button->removeListener (this);
 }

@@ -4,10 +4,13 @@
 
 namespace
 {
-// Two strokes, so that the ring stands out on the dark surface and on the light panel alike.
-const juce::Colour haloColour { 0xe0101418 };
+// A soft glow, a dark halo and the ring itself, so that the ring stands out on the dark surface
+// and on the light panel alike.
 const juce::Colour ringColour { 0xff38b6ff };
-constexpr float ringGap = 3.0f;
+const juce::Colour glowColour = ringColour.withAlpha (0.3f);
+const juce::Colour haloColour { 0xe0101418 };
+constexpr float ringGap = 2.5f;
+constexpr float glowWidth = 7.0f;
 constexpr float haloWidth = 4.5f;
 constexpr float ringWidth = 2.0f;
 constexpr float cornerSize = 5.0f;
@@ -61,6 +64,8 @@ void FocusRing::paint (juce::Graphics& g)
         return;
 
     const auto ring = area.toFloat().expanded (ringGap);
+    g.setColour (glowColour);
+    g.drawRoundedRectangle (ring, cornerSize, glowWidth);
     g.setColour (haloColour);
     g.drawRoundedRectangle (ring, cornerSize, haloWidth);
     g.setColour (ringColour);
