@@ -36,16 +36,6 @@ void drawHint (juce::Graphics& g, juce::Point<float> at, float width, const juce
     g.drawText (text, box.toNearestIntEdges().withWidth ((int) width), juce::Justification::centred, true);
 }
 
-// The keys that move the focus or act on the focused control.
-bool isKeyboardNavigation (const juce::KeyPress& key)
-{
-    for (auto code : { juce::KeyPress::tabKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::returnKey, juce::KeyPress::spaceKey })
-        if (key.getKeyCode() == code)
-            return true;
-
-    return false;
-}
-
 std::optional<SurfaceSelection::Move> moveOf (const juce::KeyPress& key)
 {
     using Move = SurfaceSelection::Move;
@@ -456,9 +446,6 @@ bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
     if (isShowingPrompt())
         return true;
-
-    if (isKeyboardNavigation (key))
-        focusRing.keyboardUsed();
 
     if (moveOnSurface (key))
         return true;

@@ -275,6 +275,8 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serv
         if (auto* label = dynamic_cast<juce::Label*> (child))
             label->setColour (juce::Label::textColourId, juce::Colours::black);
 
+    addAndMakeVisible (focusRing);
+
     setWantsKeyboardFocus (true);
     setStep (-1);
     setSize (514, 464);
@@ -303,6 +305,7 @@ void FirmwareUpgradeComponent::resized()
     constexpr int columnWidth = 90;
     constexpr int columnPitch = columnWidth + 6;
 
+    focusRing.setBounds (getLocalBounds());
     statusLabel.setBounds (0, 10, width, 20);
     progressBar.setBounds (40, 36, width - 80, 24);
 

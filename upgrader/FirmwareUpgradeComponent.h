@@ -3,6 +3,7 @@
 #include "DeviceWorker.h"
 #include "FirmwareServer.h"
 #include "FlashEngine.h"
+#include "FocusRing.h"
 #include "MidiPortInfo.h"
 #include "ProductCatalogue.h"
 #include "ServerFetch.h"
@@ -169,6 +170,8 @@ private:
     juce::ValueTree firmwareList;
     juce::String statusBeforeServer;
     std::unique_ptr<FlashEngine> flashEngine;
+
+    FocusRing focusRing { *this };
 
     juce::String windowTitle;
     Work work = Work::none;

@@ -22,20 +22,31 @@ FocusRing::FocusRing (juce::Component& viewToWatch)
     setInterceptsMouseClicks (false, false);
     juce::Desktop::getInstance().addFocusChangeListener (this);
 
-    // Clicks anywhere in the view, its children's included, end the keyboard's turn.
+    // Keys pressed and clicks made anywhere in the view, its children's included, decide whose
+    // turn it is.
     view.addMouseListener (this, true);
+    view.addKeyListener (this);
 }
 
 FocusRing::~FocusRing()
 {
+    view.removeKeyListener (this);
     view.removeMouseListener (this);
     juce::Desktop::getInstance().removeFocusChangeListener (this);
 }
 
-void FocusRing::keyboardUsed()
+bool FocusRing::keyPressed (const juce::KeyPress& key, juce::Component*)
 {
-    shown = true;
-    repaint();
+    for (auto code : { juce::KeyPress::tabKey, juce::KeyPress::leftKey, juce::KeyPress::rightKey, juce::KeyPress::upKey, juce::KeyPress::downKey, juce::KeyPress::returnKey, juce::KeyPress::spaceKey })
+    {
+        if (key.getKeyCode() == code && ! shown)
+        {
+            shown = true;
+            repaint();
+        }
+    }
+
+    return false;
 }
 
 void FocusRing::mouseDown (const juce::MouseEvent&)

@@ -2,18 +2,15 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// A ring around the control of the view that has the keyboard focus, drawn over the whole view
-// and letting every click through. As in most programs it shows once the keyboard moves the
-// focus and goes with the next click, so that the picture stays as it was for the mouse. It is
-// drawn in the view's pixels, so it grows with the zoom.
-class FocusRing : public juce::Component, private juce::FocusChangeListener
+// A ring around the control of a view that has the keyboard focus, drawn over the whole view
+// and letting every click through. As in most programs it shows once a key moves the focus or
+// acts on the focused control, and goes with the next click, so that the view stays as it was for
+// the mouse. It is drawn in the view's pixels, so it grows with the zoom.
+class FocusRing : public juce::Component, private juce::FocusChangeListener, private juce::KeyListener
 {
 public:
     explicit FocusRing (juce::Component& view);
     ~FocusRing() override;
-
-    // A key that moves the focus or acts on the focused control was pressed.
-    void keyboardUsed();
 
     // Where the ring is drawn, in the ring's (the view's) pixels; empty while none shows.
     juce::Rectangle<int> ringArea() const;
@@ -23,6 +20,7 @@ public:
 
 private:
     void globalFocusChanged (juce::Component* focused) override;
+    bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
 
     juce::Component& view;
     bool shown = false;
