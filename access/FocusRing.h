@@ -12,13 +12,13 @@ public:
     explicit FocusRing (juce::Component& view);
     ~FocusRing() override;
 
-    // Where the ring is drawn, in the ring's (the view's) pixels; empty while none shows.
-    juce::Rectangle<int> ringArea() const;
-
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& event) override;
 
 private:
+    // Where the ring is drawn, in the ring's (the view's) pixels; empty while none shows.
+    juce::Rectangle<int> ringArea() const;
+
     void globalFocusChanged (juce::Component* focused) override;
     bool keyPressed (const juce::KeyPress& key, juce::Component*) override;
 

@@ -123,7 +123,6 @@ public:
     CommandButton& getConnectButton() { return connectButton; }
     CommandButton& getUpgradeButton() { return upgradeButton; }
     SurfaceSelection& getSurface() { return surface; }
-    FocusRing& getFocusRing() { return focusRing; }
     PictureButton& getNamePlate() { return namePlate; }
     PictureButton& getLogo() { return logo; }
 
