@@ -2,8 +2,11 @@
 
 #include "AboutComponent.h"
 #include "BoundValues.h"
+#include "ChooserDialog.h"
 #include "FirmwareUpgradeComponent.h"
 #include "MapTree.h"
+#include "ProductCatalogue.h"
+#include "ScreenReader.h"
 #include "SurfaceGeometry.h"
 
 namespace keyloom
@@ -35,7 +38,99 @@ namespace
         g.setColour (juce::Colours::black);
         g.drawText (text, box.toNearestIntEdges().withWidth ((int) width), juce::Justification::centred, true);
     }
+
+    std::optional<SurfaceSelection::Move> moveOf (const juce::KeyPress& key)
+    {
+        using Move = SurfaceSelection::Move;
+
+        if (key.getModifiers().isAnyModifierKeyDown())
+            return std::nullopt;
+
+        const std::pair<int, Move> moves[] = {
+            { juce::KeyPress::leftKey, Move::left },
+            { juce::KeyPress::rightKey, Move::right },
+            { juce::KeyPress::upKey, Move::up },
+            { juce::KeyPress::downKey, Move::down },
+        };
+
+        for (const auto& [code, move] : moves)
+            if (key.getKeyCode() == code)
+                return move;
+
+        return std::nullopt;
+    }
 } // namespace
+
+//==============================================================================
+class ContentComponent::RegionTraverser : public juce::ComponentTraverser
+{
+public:
+    explicit RegionTraverser (ContentComponent& viewToTraverse)
+        : view (viewToTraverse) {}
+
+    juce::Component* getDefaultComponent (juce::Component*) override { return &view.surface.entryControl(); }
+    juce::Component* getNextComponent (juce::Component* current) override { return step (current, 1); }
+    juce::Component* getPreviousComponent (juce::Component* current) override { return step (current, -1); }
+    std::vector<juce::Component*> getAllComponents (juce::Component*) override { return stops(); }
+
+private:
+    // The surface first, as it stands above the rest; the boxes and buttons in rows, each row left
+    // to right, as they are laid out.
+    std::vector<juce::Component*> stops() const
+    {
+        std::vector<juce::Component*> below;
+
+        // A message box is empty until a control is selected, and then nothing to stop at.
+        for (auto* box : view.panel.getBoxes())
+            if (box->getNumItems() > 0)
+                below.push_back (box);
+
+        for (auto* button : view.commandButtons())
+            below.push_back (button);
+
+        below.erase (std::remove_if (below.begin(), below.end(), [] (juce::Component* c)
+                                     { return ! c->isVisible() || ! c->isEnabled() || ! c->getWantsKeyboardFocus(); }),
+                     below.end());
+
+        const auto place = [this] (juce::Component* c)
+        { return view.getLocalArea (c, c->getLocalBounds()).getPosition(); };
+        std::stable_sort (below.begin(), below.end(), [&place] (juce::Component* a, juce::Component* b)
+                          { return place (a).y != place (b).y ? place (a).y < place (b).y : place (a).x < place (b).x; });
+
+        below.insert (below.begin(), &view.surface.entryControl());
+        return below;
+    }
+
+    juce::Component* step (juce::Component* current, int direction) const
+    {
+        const auto all = stops();
+        const auto size = (int) all.size();
+        const auto onSurface = dynamic_cast<MappableButton*> (current) != nullptr && view.isParentOf (current);
+        const auto found = std::find (all.begin(), all.end(), current);
+        const auto at = onSurface ? 0 : (found != all.end() ? (int) (found - all.begin()) : -1);
+
+        if (at < 0)
+            return direction > 0 ? all.front() : all.back();
+
+        return all[(size_t) ((at + direction + size) % size)];
+    }
+
+    ContentComponent& view;
+};
+
+ContentComponent::PictureButton::PictureButton (std::function<void()> pressed)
+    : press (std::move (pressed))
+{
+    setInterceptsMouseClicks (false, false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> ContentComponent::PictureButton::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (*this,
+                                                         juce::AccessibilityRole::button,
+                                                         juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [this]
+                                                                                                 { press(); }));
+}
 
 const juce::Rectangle<int> ContentComponent::logoArea = SurfaceGeometry::logoArea;
 const juce::Rectangle<int> ContentComponent::namePlateArea = SurfaceGeometry::plateArea;
@@ -46,6 +141,10 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
     , tooltipWindow (nullptr, 0)
     , surface (modelToEdit)
     , panel (modelToEdit, surface)
+    , namePlate ([this]
+                 { showExtender (! state.extenderSelected); })
+    , logo ([this]
+            { showAbout(); })
     , activity (surface, overlay, [this] (MappableButton& control)
                 { selectControl (control); })
     , connection (modelToEdit, gate, *this, ports)
@@ -62,7 +161,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
     for (auto* box : panel.getBoxes())
         box->addListener (this);
 
-    for (auto* button : { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton })
+    for (auto* button : commandButtons())
     {
         addAndMakeVisible (*button);
         button->addListener (this);
@@ -72,6 +171,14 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
         button->addListener (this);
 
     addAndMakeVisible (overlay);
+    addAndMakeVisible (focusRing);
+
+    logo.setTitle ("About Keyloom");
+    logo.setDescription ("Opens the about box (F1)");
+    namePlate.setDescription ("Switches between the Vantor and Surel layouts (X and M)");
+
+    for (auto* picture : { &logo, &namePlate })
+        addAndMakeVisible (*picture);
 
     document.showLoaded = [this]
     {
@@ -91,6 +198,7 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
 
     // The window's keyboard focus comes here, so X, M, R and F1 work before any control is clicked.
     setWantsKeyboardFocus (true);
+    setFocusContainerType (juce::Component::FocusContainerType::keyboardFocusContainer);
 
     model.refreshProtocol();
     stabilize_controls();
@@ -99,6 +207,10 @@ ContentComponent::ContentComponent (OrbiqPlus& modelToEdit, MidiPorts& ports)
 
 ContentComponent::~ContentComponent()
 {
+    // A focused control that goes with its section would hand the focus to the view, whose Tab
+    // order asks the sections already gone.
+    giveAwayKeyboardFocus();
+
     for (auto* button : surface.getButtons())
         button->removeListener (this);
 }
@@ -124,6 +236,20 @@ void ContentComponent::showExtender (bool extender)
     state.extenderSelected = extender;
     surface.getControlSection().setVisible (! extender);
     setSize (extender ? extenderWidth : masterWidth, getHeight() > 0 ? getHeight() : viewHeight);
+
+    namePlate.setTitle (productDisplayName (extender ? surelProduct : vantorProduct) + " name plate");
+    ScreenReader::titleChanged (namePlate);
+
+    // The strips' controls name the unit shown.
+    for (auto* button : surface.getButtons())
+        button->refreshText();
+}
+
+void ContentComponent::announceMode()
+{
+    const auto mode = model.getCurrentMode();
+    const auto protocol = isUserMode (mode) ? ", " + panel.getProtocolBox().getText().fromFirstOccurrenceOf (") ", false, false) : juce::String();
+    ScreenReader::announce ("Mode " + displayName (mode) + protocol);
 }
 
 void ContentComponent::showAbout()
@@ -137,11 +263,16 @@ void ContentComponent::showAbout()
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
 
+    auto* dialog = options.launchAsync();
+    passFocusToContent (*dialog);
+
     juce::Component::SafePointer<ContentComponent> view (this);
-    juce::ModalComponentManager::getInstance()->attachCallback (options.launchAsync(), juce::ModalCallbackFunction::create ([view] (int)
-                                                                                                                            {
-                                                                                                                              if (view != nullptr)
-                                                                                                                                  view->gate.takeFocusBack(); }));
+    const auto closed = [view] (int)
+    {
+        if (view != nullptr)
+            view->gate.takeFocusBack();
+    };
+    juce::ModalComponentManager::getInstance()->attachCallback (dialog, juce::ModalCallbackFunction::create (closed));
 }
 
 void ContentComponent::selectControl (MappableButton& clicked) { panel.refreshBoxes (surface.select (clicked)); }
@@ -193,6 +324,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
         model.setCurrentMode (protocolBox.selectedProtocol() == 0 ? ControlMode::UserMcp : ControlMode::UserHui);
         model.refreshProtocol();
         stabilize_controls();
+        announceMode();
         return;
     }
 
@@ -200,6 +332,7 @@ void ContentComponent::comboBoxChanged (juce::ComboBox* box)
     {
         model.setCurrentMode (modeBox.selectedMode());
         stabilize_controls();
+        announceMode();
         return;
     }
 
@@ -296,9 +429,28 @@ void ContentComponent::paint (juce::Graphics& g)
         drawHint (g, lastMousePosition, 51.8f, "About..");
 }
 
+std::unique_ptr<juce::ComponentTraverser> ContentComponent::createKeyboardFocusTraverser() { return std::make_unique<RegionTraverser> (*this); }
+
+bool ContentComponent::moveOnSurface (const juce::KeyPress& key)
+{
+    const auto move = moveOf (key);
+    auto* focused = dynamic_cast<MappableButton*> (juce::Component::getCurrentlyFocusedComponent());
+
+    if (! move.has_value() || focused == nullptr || ! isParentOf (focused))
+        return false;
+
+    if (auto* next = surface.neighbour (*focused, *move))
+        surface.focus (*next);
+
+    return true;
+}
+
 bool ContentComponent::keyPressed (const juce::KeyPress& key)
 {
     if (isShowingPrompt())
+        return true;
+
+    if (moveOnSurface (key))
         return true;
 
     if (key == undoKey || std::find (std::begin (redoKeys), std::end (redoKeys), key) != std::end (redoKeys))
@@ -362,6 +514,9 @@ void ContentComponent::resized()
     surface.getMixerSection().setBounds (SurfaceGeometry::mixerArea);
     surface.getControlSection().setBounds (juce::Rectangle<int> (450, getHeight()).withPosition (SurfaceGeometry::controlSectionOrigin));
     overlay.setBounds (getLocalBounds());
+    focusRing.setBounds (getLocalBounds());
+    logo.setBounds (logoArea);
+    namePlate.setBounds (namePlateArea);
 }
 
 } // namespace keyloom

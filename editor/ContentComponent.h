@@ -3,6 +3,7 @@
 #include "ActivityOverlay.h"
 #include "CommandButton.h"
 #include "EditorPrompts.h"
+#include "FocusRing.h"
 #include "MappingDocument.h"
 #include "MessageBoxPanel.h"
 #include "PromptGate.h"
@@ -11,6 +12,7 @@
 #include "UnitActivity.h"
 #include "UnitConnection.h"
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -24,6 +26,18 @@ namespace keyloom
 class ContentComponent : public juce::Component, public juce::Button::Listener, public juce::ComboBox::Listener
 {
 public:
+    // A picture the view draws and acts on when clicked, as screen readers see it: a button with a
+    // title. Clicks go through to the view, which finds the picture under them itself.
+    class PictureButton : public juce::Component
+    {
+    public:
+        explicit PictureButton (std::function<void()> press);
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    private:
+        std::function<void()> press;
+    };
+
     // Works with the units on the given ports.
     explicit ContentComponent (OrbiqPlus& model, MidiPorts& ports = MidiPorts::getInstance());
     ~ContentComponent() override;
@@ -88,6 +102,10 @@ public:
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox* box) override;
 
+    // Tab and Shift+Tab move between the regions in reading order: the surface (one stop; the
+    // arrow keys move on it), then the pickers, the message boxes and the command buttons.
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     //==============================================================================
     // Its parts, for tests and for the screenshots.
     MixerSection& getMixerSection() { return surface.getMixerSection(); }
@@ -107,12 +125,20 @@ public:
     CommandButton& getLoadButton() { return loadButton; }
     CommandButton& getConnectButton() { return connectButton; }
     CommandButton& getUpgradeButton() { return upgradeButton; }
+    SurfaceSelection& getSurface() { return surface; }
+    PictureButton& getNamePlate() { return namePlate; }
+    PictureButton& getLogo() { return logo; }
 
     static const juce::Rectangle<int> logoArea;
     static const juce::Rectangle<int> namePlateArea;
 
 private:
+    class RegionTraverser;
+
+    std::array<CommandButton*, 5> commandButtons() { return { &saveButton, &loadButton, &sendButton, &upgradeButton, &connectButton }; }
     void showCurrentMode(); // the pickers, labels and surface in line with the model, unchanged
+    void announceMode();
+    bool moveOnSurface (const juce::KeyPress& key);
     void selectControl (MappableButton& clicked);
     void showRevisitedStep (const std::optional<OrbiqPlus::StepPlace>& place);
     void switchLearn();
@@ -132,6 +158,8 @@ private:
     juce::Point<float> lastMousePosition;
     bool logoHovered = false;
     ActivityOverlay overlay;
+    FocusRing focusRing { *this };
+    PictureButton namePlate, logo;
 
     PromptGate gate { *this, prompts };
     MappingDocument document { model, gate };

@@ -131,8 +131,9 @@ ControlSection::ControlSection (OrbiqPlus& modelToShow)
         layerButtons[(size_t) number] = buttonNumbered (layerButtonNumbers[number]);
     }
 
-    // The lock indicator is not a control the user can pick.
+    // The lock indicator is not a control the user can pick, with the mouse or the keyboard.
     buttonNumbered (lockButton)->setInterceptsMouseClicks (false, false);
+    buttonNumbered (lockButton)->setWantsKeyboardFocus (false);
 
     setSize (600, 400);
     bindControls();
@@ -170,12 +171,18 @@ void ControlSection::bindControls()
         if (button == nullptr)
             continue;
 
+        paintBound (*button, row.controlId);
+
+        // The jog halves are bound once, to the current jog layer, below: bound to another control
+        // in passing, they would tell screen readers of a value they do not keep.
+        if (jogPlaceOf (row.controlId).has_value())
+            continue;
+
         if (row.captionLabel != 0)
             button->setLabel (labelNumbered (row.captionLabel));
 
         button->setKind (kindOfId (row.controlId));
         button->bindControl (controlById (map, row.controlId));
-        paintBound (*button, row.controlId);
     }
 
     bindJogPair();

@@ -16,6 +16,7 @@ DeviceSelectComponent::DeviceSelectComponent (const juce::StringArray& outputNam
     addAndMakeVisible (connectButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
+    portBox.setTitle ("MIDI port");
     addAndMakeVisible (showAllButton);
 
     showAllButton.setToggleState (showAll, juce::dontSendNotification);

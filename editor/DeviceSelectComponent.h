@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 namespace keyloom
 {
@@ -43,7 +43,7 @@ private:
 
     juce::StringArray outputs;
     juce::Label prompt;
-    juce::ComboBox portBox;
+    TitledComboBox portBox;
     juce::ToggleButton showAllButton { "Show all ports" };
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton connectButton { "Connect" };

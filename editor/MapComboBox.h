@@ -1,12 +1,12 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 namespace keyloom
 {
 
 // A combo box that keeps one number per item, filled together with its items.
-class MapComboBox : public juce::ComboBox
+class MapComboBox : public TitledComboBox
 {
 public:
     juce::Array<int>& itemValues() { return values; }

@@ -1,9 +1,11 @@
 #include "MappableButton.h"
 
 #include "CodeLists.h"
+#include "ControlPlaces.h"
 #include "HuiVocabulary.h"
 #include "MapTree.h"
 #include "NameLists.h"
+#include "ScreenReader.h"
 #include "SentHuiFunction.h"
 
 namespace keyloom
@@ -64,6 +66,23 @@ void MappableButton::refreshText()
         label->setText (getDisplayText(), juce::dontSendNotification);
     else
         setButtonText (getDisplayText());
+
+    tellScreenReaders();
+}
+
+void MappableButton::tellScreenReaders()
+{
+    if (auto title = getPlaceTitle(); title != toldTitle)
+    {
+        toldTitle = title;
+        ScreenReader::titleChanged (*this);
+    }
+
+    if (auto value = getSpokenValue(); value != toldValue)
+    {
+        toldValue = value;
+        ScreenReader::valueChanged (*this);
+    }
 }
 
 juce::String MappableButton::getDisplayText() const
@@ -85,10 +104,15 @@ juce::String MappableButton::getDisplayText() const
     return mcpCaption (mode);
 }
 
+const McpEntry* MappableButton::shownEntry (ControlMode mode) const
+{
+    return entryAt (model.getMcpTable (mode), slotOf (controlId, model.getEditorState().jogLayer));
+}
+
 juce::String MappableButton::mcpCaption (ControlMode mode) const
 {
     auto layer = model.getEditorState().jogLayer;
-    auto* entry = entryAt (model.getMcpTable (mode), slotOf (controlId, layer));
+    auto* entry = shownEntry (mode);
 
     if (entry == nullptr)
         return {};
@@ -111,6 +135,94 @@ juce::String MappableButton::mcpCaption (ControlMode mode) const
     }
 
     return "ErrMidiMsgType";
+}
+
+juce::String MappableButton::getPlaceTitle() const { return ControlPlaces::titleOf (controlId, model.getEditorState().extenderSelected); }
+
+// The caption's words, with what the picture leaves to the eye spelled out: the kind of message
+// and its channel.
+juce::String MappableButton::getSpokenValue() const
+{
+    const auto mode = modeOfMap (model.getCurrentMap());
+    const auto caption = getDisplayText().trim();
+
+    if (isHuiMode (mode))
+        return caption.isNotEmpty() ? caption : "No function";
+
+    const auto* entry = shownEntry (mode);
+
+    if (entry == nullptr || entry->typeNibble == 0)
+        return "Sends nothing";
+
+    const auto onChannel = " on channel " + juce::String (entry->channel());
+
+    switch (entry->typeNibble)
+    {
+        case 0x9:
+            return (mode == ControlMode::Logic ? caption : "Note " + caption) + onChannel;
+        case 0xB:
+            return "Controller " + juce::String (entry->data1) + onChannel;
+        case 0xE:
+            return "Pitch bend" + onChannel;
+        default:
+            break;
+    }
+
+    return caption;
+}
+
+// A button whose title names its place and whose value is what it sends; pressing it selects it.
+class MappableButton::Handler : public juce::AccessibilityHandler
+{
+public:
+    explicit Handler (MappableButton& buttonToRead)
+        : juce::AccessibilityHandler (buttonToRead,
+                                      juce::AccessibilityRole::button,
+                                      juce::AccessibilityActions()
+                                          .addAction (juce::AccessibilityActionType::press, [&buttonToRead]
+                                                      { buttonToRead.triggerClick(); })
+                                          .addAction (juce::AccessibilityActionType::focus, [&buttonToRead]
+                                                      { buttonToRead.grabKeyboardFocus(); }),
+                                      { std::make_unique<Value> (buttonToRead) })
+        , button (buttonToRead)
+    {
+    }
+
+    juce::String getTitle() const override { return button.getPlaceTitle(); }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        auto state = juce::AccessibilityHandler::getCurrentState().withSelectable();
+        return button.getToggleState() ? state.withSelected() : state;
+    }
+
+private:
+    struct Value : public juce::AccessibilityTextValueInterface
+    {
+        explicit Value (const MappableButton& buttonToRead)
+            : button (buttonToRead) {}
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return button.getSpokenValue(); }
+        void setValueAsString (const juce::String&) override {}
+
+        const MappableButton& button;
+    };
+
+    MappableButton& button;
+};
+
+std::unique_ptr<juce::AccessibilityHandler> MappableButton::createAccessibilityHandler() { return std::make_unique<Handler> (*this); }
+
+bool MappableButton::keyPressed (const juce::KeyPress& key)
+{
+    if (isEnabled() && key.isKeyCode (juce::KeyPress::spaceKey))
+    {
+        triggerClick();
+        return true;
+    }
+
+    return juce::TextButton::keyPressed (key);
 }
 
 int MappableButton::getValue() const { return control[MapIds::value]; }

@@ -37,8 +37,21 @@ public:
     // nothing: its id becomes 0, its properties read 0 and its setters change nothing.
     void bindControl (const juce::ValueTree& controlNode);
 
+    // Shows the caption anew and tells screen readers when its title or value changed.
     virtual void refreshText();
     virtual juce::String getDisplayText() const;
+
+    // What a screen reader says of the control: its place on the unit ("Strip 3 knob, Vantor"), and
+    // what it sends in the current mode and jog layer, in the picture's words ("Controller 18 on
+    // channel 1", "Note C(-1) on channel 1", "Pan.3").
+    juce::String getPlaceTitle() const;
+    juce::String getSpokenValue() const;
+
+    // Public, so that tests read what a screen reader reads without a window.
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+    // Space selects the control as Return and a click do.
+    bool keyPressed (const juce::KeyPress& key) override;
 
     int getValue() const;
     int getValue1() const;
@@ -54,14 +67,19 @@ public:
     juce::Result setVelo (int data2);
 
 private:
+    class Handler;
+
     juce::Result refreshedAfter (const juce::Result& edit);
+    const McpEntry* shownEntry (ControlMode mode) const;
     juce::String mcpCaption (ControlMode mode) const;
+    void tellScreenReaders();
 
     OrbiqPlus& model;
     juce::Label* label = nullptr;
     int controlId = 0;
     ControlKind kind = ControlKind::Button;
     juce::ValueTree control;
+    juce::String toldTitle, toldValue;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MappableButton)
 };

@@ -1,5 +1,7 @@
 #include "MappingDocument.h"
 
+#include "ScreenReader.h"
+
 #include <utility>
 
 namespace keyloom
@@ -34,6 +36,7 @@ void MappingDocument::save (std::function<void()> afterSaved)
                              }
 
                              model.markEditsKept();
+                             ScreenReader::announce ("Saved " + file.getFileName());
 
                              if (afterSaved)
                                  afterSaved();
@@ -81,6 +84,7 @@ void MappingDocument::loadMappingFile (const juce::File& file)
     }
 
     model.markEditsKept();
+    ScreenReader::announce ("Loaded " + file.getFileName() + ", mode " + displayName (model.getCurrentMode()));
 }
 
 void MappingDocument::openHandedOver (const juce::File& file)

@@ -118,10 +118,7 @@ MessageBoxPanel::MessageBoxPanel (OrbiqPlus& modelToEdit, const SurfaceSelection
     rotationLabel.setVisible (false);
 
     for (auto* box : { &messageBox, &channelBox, &typeBox, &rotationBox })
-    {
         addAndMakeVisible (*box);
-        box->setWantsKeyboardFocus (false);
-    }
 
     rotationBox.setVisible (false);
 }
@@ -135,6 +132,19 @@ void MessageBoxPanel::showMode()
     channelLabel.setText (isMcpMode (mode) ? "Channel" : "Value2", juce::dontSendNotification);
     messageLabel.setText (mode == ControlMode::Mackie || mode == ControlMode::UserMcp ? "Message" : "Function", juce::dontSendNotification);
     protocolBox.setSelectedId (model.getProtocol() + 1, juce::dontSendNotification);
+
+    // Screen readers name each box by the label over it.
+    const std::pair<juce::ComboBox*, juce::Label*> titled[] = {
+        { &protocolBox, &protocolLabel },
+        { &modeBox, &modeLabel },
+        { &typeBox, &typeLabel },
+        { &channelBox, &channelLabel },
+        { &messageBox, &messageLabel },
+        { &rotationBox, &rotationLabel },
+    };
+
+    for (auto [box, label] : titled)
+        box->setTitle (label->getText());
 }
 
 // Four columns; rows of labels over rows of boxes, each row overlapping the last by a few pixels:

@@ -1,14 +1,13 @@
 #pragma once
 
 #include "OrbiqPlus.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 namespace keyloom
 {
 
 // The protocol picker of the user-defined mode: "1) MCP", "2) HUI".
-class CtPtclComboBox : public juce::ComboBox
+class CtPtclComboBox : public TitledComboBox
 {
 public:
     explicit CtPtclComboBox (const OrbiqPlus& model);
@@ -18,7 +17,7 @@ public:
 
 // The operating mode picker: "1) Mackie" ... "4) User Define", where the one user item stands for
 // the user mode whose protocol was used last.
-class CtModeComboBox : public juce::ComboBox
+class CtModeComboBox : public TitledComboBox
 {
 public:
     explicit CtModeComboBox (const OrbiqPlus& model);

@@ -1,5 +1,7 @@
 #include "SurfaceSelection.h"
 
+#include "ControlPlaces.h"
+
 #include <algorithm>
 
 namespace keyloom
@@ -59,7 +61,7 @@ MappableButton& SurfaceSelection::select (MappableButton& clicked)
     }
 
     clicked.setToggleState (true, juce::dontSendNotification);
-    clicked.grabKeyboardFocus();
+    focus (clicked);
     return clicked;
 }
 
@@ -75,7 +77,7 @@ MappableButton& SurfaceSelection::showJogHalf()
 
     auto& shown = *controlSection.jogPair[(size_t) state.jogDirection];
     shown.setToggleState (true, juce::dontSendNotification);
-    shown.grabKeyboardFocus();
+    focus (shown);
     controlSection.jogPair[(size_t) (1 - state.jogDirection)]->refreshText();
     return shown;
 }
@@ -115,6 +117,69 @@ MappableButton* SurfaceSelection::jogPartner (const MappableButton& control) con
         return nullptr;
 
     return controlSection.jogPair[(size_t) (1 - state.jogDirection)];
+}
+
+namespace
+{
+// Shown in the view: the sections are hidden (the control section in the extender layout), never
+// the buttons themselves; this holds without a window too.
+bool isShown (const MappableButton& button)
+{
+    return button.isVisible() && button.getParentComponent() != nullptr && button.getParentComponent()->isVisible();
+}
+} // namespace
+
+MappableButton* SurfaceSelection::shownAt (int row, int column) const
+{
+    for (auto* button : buttons)
+        if (auto cell = ControlPlaces::cellOf (button->getControlId()); cell.has_value() && cell->holds (row, column) && isShown (*button) && button->getWantsKeyboardFocus())
+            return button;
+
+    return nullptr;
+}
+
+MappableButton* SurfaceSelection::neighbour (const MappableButton& from, Move move) const
+{
+    const auto start = ControlPlaces::cellOf (from.getControlId());
+
+    if (! start.has_value())
+        return nullptr;
+
+    if (move == Move::left || move == Move::right)
+    {
+        const auto step = move == Move::left ? -1 : 1;
+
+        for (auto column = (step < 0 ? start->firstColumn : start->lastColumn) + step; column >= 0 && column < ControlPlaces::columnCount; column += step)
+            if (auto* found = shownAt (start->row, column))
+                return found;
+
+        return nullptr;
+    }
+
+    const auto step = move == Move::up ? -1 : 1;
+
+    // Columns come in pairs: the strip's other column, or the transport's.
+    for (auto column : { start->firstColumn, start->firstColumn ^ 1 })
+        for (auto row = start->row + step; row >= 0 && row < ControlPlaces::rowCount; row += step)
+            if (auto* found = shownAt (row, column))
+                return found;
+
+    return nullptr;
+}
+
+void SurfaceSelection::focus (MappableButton& control)
+{
+    lastFocused = &control;
+    control.grabKeyboardFocus();
+}
+
+MappableButton& SurfaceSelection::entryControl() const
+{
+    for (auto* candidate : { lastFocused.getComponent(), selected() })
+        if (candidate != nullptr && isShown (*candidate))
+            return *candidate;
+
+    return *mixerSection.buttonAt (MixerSection::Row::knob, 1);
 }
 
 } // namespace keyloom

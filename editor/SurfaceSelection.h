@@ -45,17 +45,39 @@ public:
 
     int getJogLayer() const { return state.jogLayer; }
 
+    // Keyboard moves between the controls by their places on the unit: left and right along a
+    // row and across strips, up and down between the rows of a strip (into the other column of the
+    // strip where its own column ends). Null where no shown control lies that way.
+    enum class Move
+    {
+        left,
+        right,
+        up,
+        down
+    };
+
+    MappableButton* neighbour (const MappableButton& from, Move move) const;
+
+    // Gives a control the keyboard focus and remembers it as the place Tab returns to.
+    void focus (MappableButton& control);
+
+    // Where Tab enters the surface: the control last focused there while it is shown, else the
+    // selected control, else the first strip's knob.
+    MappableButton& entryControl() const;
+
     // The other half of the jog wheel, which takes the same channel, message and rotation as the
     // edited half in jog layer 0; null where that does not apply.
     MappableButton* jogPartner (const MappableButton& control) const;
 
 private:
     MappableButton& showJogHalf();
+    MappableButton* shownAt (int row, int column) const;
 
     EditorState& state;
     MixerSection mixerSection;
     ControlSection controlSection;
     std::vector<MappableButton*> buttons;
+    juce::Component::SafePointer<MappableButton> lastFocused;
 
     JUCE_DECLARE_NON_COPYABLE (SurfaceSelection)
 };

@@ -1,5 +1,7 @@
 #include "UnitActivity.h"
 
+#include "ScreenReader.h"
+
 namespace keyloom
 {
 
@@ -41,6 +43,7 @@ void UnitActivity::learnFrom (const UnitFollower::Heard& heard)
     if (heard.controls.empty())
     {
         overlay.setHint ("No control sends " + what + " in this mode");
+        ScreenReader::announce (overlay.getHint());
         return;
     }
 
@@ -48,14 +51,18 @@ void UnitActivity::learnFrom (const UnitFollower::Heard& heard)
 
     // A jog id of another layer is clicked as the jog wheel's half in that layer.
     surface.showJogLayerOf (id);
+    auto* picture = surface.pictureOf (id);
 
-    if (auto* picture = surface.pictureOf (id))
+    if (picture != nullptr)
         select (*picture);
 
     if (heard.controls.size() == 1)
         overlay.setHint ("Control " + juce::String (id) + " sends " + what);
     else
         overlay.setHint (juce::String ((int) heard.controls.size()) + " controls send " + what + "; the first, control " + juce::String (id) + ", is selected");
+
+    if (picture != nullptr)
+        ScreenReader::announce ("Learn selected " + picture->getPlaceTitle() + ": " + picture->getSpokenValue());
 }
 
 bool UnitActivity::endLearn()

@@ -3,6 +3,7 @@
 #include "ChooserDialog.h"
 #include "DeviceSelectComponent.h"
 #include "ProductCatalogue.h"
+#include "ScreenReader.h"
 #include "TransferSender.h"
 
 #include <utility>
@@ -171,10 +172,14 @@ void UnitConnection::mappingSent (const juce::Result& result, const juce::String
         if (const auto next = whatToDoAfter (result, deviceName); next.isNotEmpty())
             told += "\n" + next;
 
+        ScreenReader::announce ("Send Data failed: " + told, juce::AccessibilityHandler::AnnouncementPriority::high);
         gate.tell (juce::MessageBoxIconType::WarningIcon, "Send Mapping", told);
     }
     else
+    {
+        ScreenReader::announce ("Mapping sent to " + deviceName);
         gate.tell (juce::MessageBoxIconType::InfoIcon, "Send Mapping", "Done!");
+    }
 }
 
 } // namespace keyloom

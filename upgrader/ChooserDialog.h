@@ -25,8 +25,16 @@ inline void layOutChooser (juce::Rectangle<int> bounds, juce::Component& prompt,
     okButton.setBounds (strip.removeFromRight (100));
 }
 
+/** Lets a dialog's content take the keyboard focus whenever the dialog gets it: held by the window
+    itself, the focus goes nowhere with Tab, and Return and Space reach no button. */
+inline void passFocusToContent (juce::DialogWindow& dialog)
+{
+    dialog.setWantsKeyboardFocus (false);
+}
+
 /** Runs a small chooser dialog around content (not owned), centred on centreAround, with a native
-    title bar and not resizable; returns the modal result (0 when closed). */
+    title bar and not resizable; returns the modal result (0 when closed). The content's first
+    control by focus order has the keyboard focus. */
 inline int runChooserDialog (juce::Component& content, const juce::String& title, juce::Component* centreAround, bool escapeCloses)
 {
     juce::DialogWindow::LaunchOptions options;
@@ -37,6 +45,10 @@ inline int runChooserDialog (juce::Component& content, const juce::String& title
     options.useNativeTitleBar = true;
     options.resizable = false;
     options.useBottomRightCornerResizer = false;
-    return options.runModal();
+
+    auto* dialog = options.launchAsync();
+    passFocusToContent (*dialog);
+    content.grabKeyboardFocus();
+    return dialog->runModalLoop();
 }
 } // namespace keyloom

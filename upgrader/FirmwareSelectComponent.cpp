@@ -16,6 +16,7 @@ FirmwareSelectComponent::FirmwareSelectComponent (juce::ValueTree& listToShow)
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (versionBox);
+    versionBox.setTitle ("Firmware version");
 
     for (int i = 0; i < list.getNumChildren(); ++i)
     {

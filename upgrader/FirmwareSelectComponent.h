@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "TitledComboBox.h"
 
 namespace keyloom
 {
@@ -33,7 +33,7 @@ public:
 private:
     juce::ValueTree& list;
     juce::Label prompt;
-    juce::ComboBox versionBox;
+    TitledComboBox versionBox;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };
 

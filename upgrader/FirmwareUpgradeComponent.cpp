@@ -1,10 +1,12 @@
 #include "FirmwareUpgradeComponent.h"
 
+#include "ChooserDialog.h"
 #include "ConnectDecision.h"
 #include "FirmwareImage.h"
 #include "FirmwareSelectComponent.h"
 #include "FirmwareServer.h"
 #include "MidiPorts.h"
+#include "ScreenReader.h"
 #include "UpgradeDeviceSelectComponent.h"
 #include "UpgradeMode.h"
 #include "UpgradePackets.h"
@@ -144,6 +146,7 @@ namespace
             setContentOwned (wizard, true);
             centreAroundComponent (parent, getWidth(), getHeight());
             setResizable (false, false);
+            keyloom::passFocusToContent (*this);
         }
 
         // The wizard decides: it may ask, end a wait, or release its units first.
@@ -234,6 +237,7 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serv
     addAndMakeVisible (statusLabel);
 
     progressBar.setPercentageDisplay (true);
+    progressBar.setTitle ("Upgrade progress");
     progressBar.setColour (juce::ProgressBar::foregroundColourId, juce::Colour (0xff87ceeb));
     addAndMakeVisible (progressBar);
 
@@ -271,6 +275,8 @@ FirmwareUpgradeComponent::FirmwareUpgradeComponent (ProductId product, bool serv
         if (auto* label = dynamic_cast<juce::Label*> (child))
             label->setColour (juce::Label::textColourId, juce::Colours::black);
 
+    addAndMakeVisible (focusRing);
+
     setWantsKeyboardFocus (true);
     setStep (-1);
     setSize (514, 464);
@@ -299,6 +305,7 @@ void FirmwareUpgradeComponent::resized()
     constexpr int columnWidth = 90;
     constexpr int columnPitch = columnWidth + 6;
 
+    focusRing.setBounds (getLocalBounds());
     statusLabel.setBounds (0, 10, width, 20);
     progressBar.setBounds (40, 36, width - 80, 24);
 
@@ -333,6 +340,8 @@ void FirmwareUpgradeComponent::resized()
 
 void FirmwareUpgradeComponent::setStep (int step)
 {
+    const auto stepBefore = currentStep;
+
     if (step < 0)
     {
         currentStep = -1;
@@ -351,6 +360,24 @@ void FirmwareUpgradeComponent::setStep (int step)
 
     for (int i = 0; i < stepCount; ++i)
         stepButtons[(size_t) i].setEnabled (i < enabledCount);
+
+    if (currentStep != stepBefore)
+        announceStep();
+}
+
+// Said as the step to take next, which is what the user looks for.
+void FirmwareUpgradeComponent::announceStep() const
+{
+    const auto next = currentStep + 1;
+
+    if (next >= stepCount)
+    {
+        ScreenReader::announce ("All " + juce::String (stepCount) + " steps done");
+        return;
+    }
+
+    ScreenReader::announce ((next > 0 ? "Step " + juce::String (currentStep + 1) + " done. " : juce::String())
+                            + "Step " + juce::String (next + 1) + " of " + juce::String (stepCount) + ": " + stepName (next, serverMode));
 }
 
 void FirmwareUpgradeComponent::setBusy (bool shouldBeBusy)
@@ -409,7 +436,11 @@ void FirmwareUpgradeComponent::flashStatus (const juce::String& text)
 
 void FirmwareUpgradeComponent::setStatusText (const juce::String& text)
 {
+    if (text == statusLabel.getText())
+        return;
+
     statusLabel.setText (text, juce::dontSendNotification);
+    ScreenReader::announce (text, juce::AccessibilityHandler::AnnouncementPriority::low);
 }
 
 bool FirmwareUpgradeComponent::isClosingAllowed() const

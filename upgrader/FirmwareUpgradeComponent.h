@@ -3,6 +3,7 @@
 #include "DeviceWorker.h"
 #include "FirmwareServer.h"
 #include "FlashEngine.h"
+#include "FocusRing.h"
 #include "MidiPortInfo.h"
 #include "ProductCatalogue.h"
 #include "ServerFetch.h"
@@ -133,6 +134,7 @@ private:
     void flashEnded (const FlashOutcome& outcome, bool unitStillInUpgradeMode);
     void endUpgrade();
 
+    void announceStep() const;
     void ensureFlashEngine();
     void enableStartButtons (bool shouldBeEnabled);
     juce::String progressTitle() const;
@@ -168,6 +170,8 @@ private:
     juce::ValueTree firmwareList;
     juce::String statusBeforeServer;
     std::unique_ptr<FlashEngine> flashEngine;
+
+    FocusRing focusRing { *this };
 
     juce::String windowTitle;
     Work work = Work::none;

@@ -55,6 +55,7 @@ UpgradeDeviceSelectComponent::UpgradeDeviceSelectComponent (ProductId product, c
     addAndMakeVisible (okButton);
     addAndMakeVisible (cancelButton);
     addAndMakeVisible (portBox);
+    portBox.setTitle ("MIDI port");
 
     // The index found is that of the entry shown: both come from the same list.
     portBox.addItemList (listOutputPortDisplayNames (outputs), 1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ProductCatalogue.h"
+#include "TitledComboBox.h"
 #include "UpgradeEnvironment.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -48,7 +49,7 @@ private:
     bool found = false;
 
     juce::Label prompt;
-    juce::ComboBox portBox;
+    TitledComboBox portBox;
     juce::TextButton cancelButton { "Cancel" };
     juce::TextButton okButton { "OK" };
 

@@ -1,6 +1,8 @@
+#include "ContentComponent.h"
 #include "MainWindow.h"
 #include "OrbiqPlus.h"
 
+#include "../MessageLoop.h"
 #include "../ScopedEnvironmentVariable.h"
 
 #include <gtest/gtest.h>
@@ -75,6 +77,24 @@ TEST_F (MainWindowGui, EscapeQuitsAndOtherKeysPassOn)
 
     EXPECT_TRUE (window.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
     EXPECT_TRUE (messageManager->hasStopMessageBeenSent());
+}
+
+// A control that has the keyboard focus goes with its section when the window closes; the view
+// must not ask the sections already gone where the focus goes next.
+TEST_F (MainWindowGui, ClosesWithASurfaceControlFocused)
+{
+    auto window = std::make_unique<MainApp::MainWindow> ("Keyloom V2.19");
+    auto* content = dynamic_cast<ContentComponent*> (window->getContentComponent());
+    ASSERT_NE (content, nullptr);
+    auto& knob = *content->getSurface().pictureOf (65);
+
+    window->toFront (true);
+    ASSERT_TRUE (dispatchUntil ([&knob]
+                                {
+                                    knob.grabKeyboardFocus();
+                                    return knob.hasKeyboardFocus (false); }));
+
+    window.reset();
 }
 
 TEST_F (MainWindowGui, FollowsTheEditorBetweenMasterAndExtenderLayout)

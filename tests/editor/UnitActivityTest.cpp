@@ -1,5 +1,7 @@
 #include "EditorTestSupport.h"
 
+#include "../ScreenReaderRecorder.h"
+
 #include "SimulatedUnit.h"
 
 namespace keyloom
@@ -9,6 +11,7 @@ namespace keyloom
 // controls the unit uses, and learn selects them.
 namespace
 {
+
     constexpr int timeoutMs = 5000;
 
     class UnitActivity : public EditorTest
@@ -200,6 +203,20 @@ namespace
         EXPECT_EQ (boxTexts(), clicked);
         EXPECT_TRUE (view->getRotationBox().isVisible());
         EXPECT_TRUE (view->getHint().startsWith ("Control 65 sends Control Change 16")) << view->getHint();
+    }
+
+    TEST_F (UnitActivity, LearnTellsScreenReadersWhatItSelected)
+    {
+        ScreenReaderRecorder heard;
+        press ('L');
+        operate (65, Gesture::turnCounterClockwise);
+        chooseMode (ControlMode::ProTools);
+        operate (25);
+
+        EXPECT_EQ (heard.announcements,
+                   juce::StringArray ({ "Learn selected Strip 1 knob, Vantor: Controller 16 on channel 1",
+                                        "Mode Pro Tools",
+                                        "No control sends Note On 24 (C(1)) velocity 127 channel 1 (90 18 7F) in this mode" }));
     }
 
     TEST_F (UnitActivity, LearnOfSeveralControlsSelectsTheFirst)

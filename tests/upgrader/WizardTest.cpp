@@ -1,5 +1,7 @@
 #include "WizardTestSupport.h"
 
+#include "../ScreenReaderRecorder.h"
+
 #if ! JUCE_WINDOWS
 #include <sys/stat.h>
 #include <unistd.h>
@@ -95,6 +97,23 @@ namespace test
         EXPECT_EQ (enabledButtons (*wizard), Buttons (5, false));
         wizard->setBusy (false);
         EXPECT_EQ (enabledButtons (*wizard), Buttons (5, true));
+    }
+
+    // A screen reader hears the step to take next whenever the step changes, and every new text of
+    // the status line.
+    TEST_F (Wizard, TellsScreenReadersTheNextStepAndTheStatusLine)
+    {
+        auto wizard = makeWizard (vantorProduct, true);
+        ScreenReaderRecorder heard;
+
+        wizard->setStep (0);
+        wizard->setStep (0);
+        wizard->setStep (4);
+        wizard->setStep (-1);
+        wizard->setStatusText ("Downloading");
+        wizard->setStatusText ("Downloading");
+
+        EXPECT_EQ (heard.announcements, juce::StringArray ({ "Step 1 done. Step 2 of 5: Enter", "All 5 steps done", "Step 1 of 5: Connect", "Downloading" }));
     }
 
     TEST_F (Wizard, ConnectWithoutAUnitCountsTheChecksThenWarns)
