@@ -3,16 +3,17 @@
 #include "FirmwareImage.h"
 #include "FlashProgress.h"
 #include "InterruptCatcher.h"
-#include "SafeFiles.h"
 #include "MappingTransfer.h"
 #include "MidiPorts.h"
 #include "OrbiqPortName.h"
 #include "ProductCatalogue.h"
+#include "SafeFiles.h"
 #include "SimulateSetting.h"
 #include "SimulatedUnit.h"
 #include "SystemMidi.h"
 #include "Terminal.h"
 #include "TerminalLines.h"
+#include "TransferSender.h"
 #include "UnattendedFlash.h"
 #include "UnitMonitor.h"
 #include "UpgradePackets.h"
@@ -337,7 +338,10 @@ int runSend (const juce::ArgumentList& args)
     model->setDeviceName (portName);
 
     if (auto sent = model->sendMapping(); sent.failed())
-        return failure (sent.getErrorMessage());
+    {
+        const auto next = whatToDoAfter (sent, portName, SendingFrom::commandLine);
+        return failure (sent.getErrorMessage() + (next.isEmpty() ? juce::String() : "\n" + next));
+    }
 
     std::cout << "Sent the " << toText (model->getCurrentMode()) << " mapping to " << portName << std::endl;
 

@@ -169,7 +169,7 @@ void UnitConnection::mappingSent (const juce::Result& result, const juce::String
     {
         auto told = result.getErrorMessage();
 
-        if (const auto next = whatToDoAfter (result, deviceName); next.isNotEmpty())
+        if (const auto next = whatToDoAfter (result, deviceName, SendingFrom::editor); next.isNotEmpty())
             told += "\n" + next;
 
         ScreenReader::announce ("Send Data failed: " + told, juce::AccessibilityHandler::AnnouncementPriority::high);

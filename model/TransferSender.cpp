@@ -39,17 +39,22 @@ bool playTransferPlan (const TransferPlan& plan, MidiOutputPort& port, const std
 namespace
 {
     // Why a transfer sent nothing: how the failure reads after the port's name (empty for the first),
-    // and what the user can do about it.
+    // and what the user can do about it in the editor and at the command line.
     struct Failure
     {
         const char* afterName;
-        const char* whatToDo;
+        const char* whatToDoInEditor;
+        const char* whatToDoAtCommandLine;
     };
 
-    const Failure noDevice { "No device selected", "Click Connect and choose the unit." };
-    const Failure missingDevice { ": device does not exist", "Check the USB cable, then click Connect and choose the unit." };
-    const Failure unopenedDevice { ": could not open device", "Close other programs that use the unit's MIDI ports, then send again." };
-    const Failure stoppedTransfer { ": the transfer was stopped", "" };
+    const Failure noDevice { "No device selected", "Click Connect and choose the unit.", "Name the unit's port with --port; keyloom-cli ports lists the ports." };
+    const Failure missingDevice { ": device does not exist",
+                                  "Check the USB cable, then click Connect and choose the unit.",
+                                  "Check the USB cable; keyloom-cli ports lists the ports there are." };
+    const Failure unopenedDevice { ": could not open device",
+                                   "Close other programs that use the unit's MIDI ports, then send again.",
+                                   "Close other programs that use the unit's MIDI ports, then send again." };
+    const Failure stoppedTransfer { ": the transfer was stopped", "", "" };
 } // namespace
 
 juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const MidiPorts& ports, const std::atomic<bool>& stopRequested)
@@ -74,11 +79,11 @@ juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& dev
     return juce::Result::ok();
 }
 
-juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName)
+juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName, SendingFrom from)
 {
     for (const auto* failure : { &noDevice, &missingDevice, &unopenedDevice, &stoppedTransfer })
         if (sent.getErrorMessage() == deviceName + failure->afterName)
-            return failure->whatToDo;
+            return from == SendingFrom::editor ? failure->whatToDoInEditor : failure->whatToDoAtCommandLine;
 
     return {};
 }

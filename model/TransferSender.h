@@ -21,9 +21,16 @@ bool playTransferPlan (const TransferPlan& plan, MidiOutputPort& port, const std
 // when a stop request ended it.
 juce::Result sendTransferPlan (const TransferPlan& plan, const juce::String& deviceName, const MidiPorts& ports, const std::atomic<bool>& stopRequested);
 
+// Where a mapping was sent from, which decides how the next step is worded.
+enum class SendingFrom
+{
+    editor,
+    commandLine
+};
+
 // What the user can do after a failure of sendTransferPlan to the device; empty where nothing
 // helps or the result is no such failure.
-juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName);
+juce::String whatToDoAfter (const juce::Result& sent, const juce::String& deviceName, SendingFrom from);
 
 // What OrbiqPlus::sendMapping does, on the given ports: sends the plan of the current mapping to
 // the model's device.

@@ -438,7 +438,7 @@ TEST_F (CliTest, FailuresExitWithOneAndTheModelsMessageWithThePath)
         juce::StringArray args;
         juce::String err;
     } cases[] = {
-        { { "send", "--port", "No such port", "--mode", "mackie" }, "keyloom-cli: No such port: device does not exist\n" },
+        { { "send", "--port", "No such port", "--mode", "mackie" }, "keyloom-cli: No such port: device does not exist\nCheck the USB cable; keyloom-cli ports lists the ports there are.\n" },
         { { "send", "--simulate", "surel", "--mapping", notXml.getFullPathName() },
           "keyloom-cli: " + notXml.getFullPathName() + ": Could not load mapping data\n    not-xml.keyloom is not XML\n" },
         { { "send", "--simulate", "surel", "--mapping", notMap.getFullPathName() },
