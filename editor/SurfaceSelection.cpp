@@ -121,12 +121,12 @@ MappableButton* SurfaceSelection::jogPartner (const MappableButton& control) con
 
 namespace
 {
-// Shown in the view: the sections are hidden (the control section in the extender layout), never
-// the buttons themselves; this holds without a window too.
-bool isShown (const MappableButton& button)
-{
-    return button.isVisible() && button.getParentComponent() != nullptr && button.getParentComponent()->isVisible();
-}
+    // Shown in the view: the sections are hidden (the control section in the extender layout), never
+    // the buttons themselves; this holds without a window too.
+    bool isShown (const MappableButton& button)
+    {
+        return button.isVisible() && button.getParentComponent() != nullptr && button.getParentComponent()->isVisible();
+    }
 } // namespace
 
 MappableButton* SurfaceSelection::shownAt (int row, int column) const

@@ -1,8 +1,8 @@
 #include "MappingFile.h"
 
 #include "MapTree.h"
-#include "SafeFiles.h"
 #include "MappingFileValues.h"
+#include "SafeFiles.h"
 #include "StrictXmlText.h"
 
 #include <optional>
