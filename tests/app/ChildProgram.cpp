@@ -15,11 +15,11 @@ bool ChildProgram::exitedCleanly() const
     return exitCode() == 0;
 }
 
-juce::String runTool (const juce::StringArray& command, int timeoutMs)
+juce::String runTool (const juce::StringArray& command, int timeoutMs, int streams)
 {
     juce::ChildProcess process;
 
-    if (! process.start (command, juce::ChildProcess::wantStdOut))
+    if (! process.start (command, streams))
         return {};
 
     if (! process.waitForProcessToFinish (timeoutMs))

@@ -49,8 +49,9 @@ private:
     JUCE_DECLARE_NON_COPYABLE (ChildProgram)
 };
 
-// Runs a helper tool to its end (killed after timeoutMs) and returns its output, trimmed.
-juce::String runTool (const juce::StringArray& command, int timeoutMs = 10000);
+// Runs a helper tool to its end (killed after timeoutMs) and returns its output, trimmed: what it
+// writes to the streams named (juce::ChildProcess's flags), by default its standard output.
+juce::String runTool (const juce::StringArray& command, int timeoutMs = 10000, int streams = juce::ChildProcess::wantStdOut);
 
 // Polls the condition every 20 ms until it holds or the time is up.
 bool waitUntil (const std::function<bool()>& condition, int timeoutMs);

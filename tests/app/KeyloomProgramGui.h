@@ -32,8 +32,24 @@ inline juce::StringArray findWindows (const juce::String& namePattern, pid_t pid
 
     command.addArray ({ "--name", namePattern });
 
-    auto windows = juce::StringArray::fromLines (runTool (command));
-    windows.removeEmptyStrings();
+    // xdotool ends with an X error when a window goes while it looks (programs make and drop
+    // windows all the time), which would read as no window: such a search is made again.
+    juce::String output;
+
+    for (int attempt = 0; attempt < 10; ++attempt)
+    {
+        output = runTool (command, 10000, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr);
+
+        if (! output.contains ("X Error"))
+            break;
+    }
+
+    juce::StringArray windows;
+
+    for (const auto& line : juce::StringArray::fromLines (output))
+        if (line.trim().containsOnly ("0123456789") && line.trim().isNotEmpty())
+            windows.add (line.trim());
+
     return windows;
 }
 
