@@ -108,7 +108,11 @@ KEYLOOM_SETTINGS_FILE="$("$wine_run" winepath -w "$work/settings.conf" | tr -d '
     KEYLOOM_PREFERENCES_FILE="$("$wine_run" winepath -w "$work/preferences.xml" | tr -d '\r')" \
     "$wine_run" "$folder/Keyloom.exe" >"$work/keyloom.log" 2>&1 &
 keyloom_pid=$!
-if ! wait_for_window '^Keyloom V' >/dev/null; then
+for _ in $(seq 120); do
+    xdotool search --onlyvisible --name '^Keyloom V' >/dev/null 2>&1 && break
+    sleep 0.5
+done
+if ! xdotool search --onlyvisible --name '^Keyloom V' >/dev/null 2>&1; then
     cat "$work/keyloom.log" >&2
     fail "the installed Keyloom.exe showed no window"
     exit 1

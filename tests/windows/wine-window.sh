@@ -47,23 +47,11 @@ start_keyloom() {
     keyloom_pid=$!
 }
 
-# Prints the ids of the visible windows whose title matches, and fails when there is none. xdotool
-# ends with an X error when a window goes while it looks (Wine and Keyloom make and drop windows all
-# the time), which would read as "none": such a search is made again.
-visible_windows() {
-    local found
-    for _ in $(seq 10); do
-        found=$(xdotool search --onlyvisible --name "$1" 2>"$work/xdotool.err" || true)
-        grep -q "X Error" "$work/xdotool.err" || break
-    done
-    [ -n "$found" ] && echo "$found"
-}
-
 wait_for_window() {
     local pattern=$1
     for _ in $(seq 120); do
         local found
-        found=$(visible_windows "$pattern" | head -n 1 || true)
+        found=$(xdotool search --onlyvisible --name "$pattern" 2>/dev/null | head -n 1 || true)
         if [ -n "$found" ]; then
             echo "$found"
             return 0
@@ -76,7 +64,7 @@ wait_for_window() {
 # Waits until no window's title matches, up to the seconds given (3 by default).
 wait_until_gone() {
     for _ in $(seq $((${2:-3} * 2))); do
-        visible_windows "$1" >/dev/null || return 0
+        xdotool search --onlyvisible --name "$1" >/dev/null 2>&1 || return 0
         sleep 0.5
     done
     return 1
@@ -118,7 +106,7 @@ open_wizard() {
     for _ in $(seq 10); do
         click "$window" $upgrade_button
         sleep 2
-        visible_windows '^Firmware Upgrader about to start$' >/dev/null && break
+        xdotool search --onlyvisible --name '^Firmware Upgrader about to start$' >/dev/null 2>&1 && break
     done
     answer_box "Firmware Upgrader about to start"
     wait_for_window '^Firmware Upgrade(: .*)?$' || fail "the warning was answered but no wizard opened"

@@ -24,7 +24,7 @@ click_until_window() {
     for _ in $(seq 10); do
         click "$window" "$x" "$y"
         for _ in $(seq 8); do
-            visible_windows "$pattern" >/dev/null && return 0
+            xdotool search --onlyvisible --name "$pattern" >/dev/null 2>&1 && return 0
             sleep 0.25
         done
     done
