@@ -47,8 +47,8 @@ inline juce::StringArray findWindows (const juce::String& namePattern, pid_t pid
     juce::StringArray windows;
 
     for (const auto& line : juce::StringArray::fromLines (output))
-        if (line.trim().containsOnly ("0123456789") && line.trim().isNotEmpty())
-            windows.add (line.trim());
+        if (const auto id = line.trim(); id.isNotEmpty() && id.containsOnly ("0123456789"))
+            windows.add (id);
 
     return windows;
 }
