@@ -21,7 +21,7 @@ namespace
         if (XQueryTree (display, DefaultRootWindow (display), &root, &parent, &children, &count) == 0)
             return;
 
-        // A window may go between the query and the change; its error is ignored below.
+        // A window may go between the query and the change; the tests ignore its error (TestMain.cpp).
         const unsigned char value = 1;
 
         for (unsigned int i = 0; i < count; ++i)
@@ -30,8 +30,6 @@ namespace
         XFree (children);
         XSync (display, False);
     }
-
-    int ignoreError (Display*, XErrorEvent*) { return 0; }
 } // namespace
 
 EventQueueNudge::EventQueueNudge()
@@ -43,8 +41,6 @@ EventQueueNudge::EventQueueNudge()
                               if (display == nullptr)
                                   return;
 
-                              // The handler is the process's; the tests' other X calls make no errors.
-                              XSetErrorHandler (ignoreError);
                               const auto property = XInternAtom (display, "_KEYLOOM_TEST_NUDGE", False);
 
                               while (! stopping)
