@@ -132,8 +132,16 @@ TEST_F (EditorProgramGui, ZoomKeysEnlargeTheWindowAndClicksLandOnTheZoomedContro
             << keyloom.describe();
 
     EXPECT_EQ (geometryOf (window).getHeight(), 864);
-
     const auto scale = 1.5f;
+
+    // The window takes its new size before its picture is drawn at the new zoom, which a loaded
+    // machine can take seconds to do; until then the knobs' places show the old picture.
+    const auto drawnZoomed = Artwork::paintBackground (true, scale).getClippedImage (zoomed (displayStrip, scale));
+    EXPECT_TRUE (waitUntil ([&]
+                            { return largestDifference (grab (window, "display-strip", zoomed (displayStrip, scale)), drawnZoomed) <= 2; },
+                            20000))
+        << "the picture is not drawn at 150 %";
+
     const auto awayFromTheKnobs = [&]
     { runTool ({ "xdotool", "mousemove", "--sync", "--window", window, juce::String (panelEdge.x), juce::String (panelEdge.y) }); };
     awayFromTheKnobs();
