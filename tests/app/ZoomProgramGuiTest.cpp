@@ -136,9 +136,10 @@ TEST_F (EditorProgramGui, ZoomKeysEnlargeTheWindowAndClicksLandOnTheZoomedContro
 
     // The window takes its new size before its picture is drawn at the new zoom, which a loaded
     // machine can take seconds to do; until then the knobs' places show the old picture.
-    const auto drawnZoomed = Artwork::paintBackground (true, scale).getClippedImage (zoomed (displayStrip, scale));
+    const auto zoomedStrip = zoomed (displayStrip, scale);
+    const auto drawnZoomed = Artwork::paintBackground (true, scale).getClippedImage (zoomedStrip);
     EXPECT_TRUE (waitUntil ([&]
-                            { return largestDifference (grab (window, "display-strip", zoomed (displayStrip, scale)), drawnZoomed) <= 2; },
+                            { return largestDifference (grab (window, "display-strip", zoomedStrip), drawnZoomed) <= 2; },
                             20000))
         << "the picture is not drawn at 150 %";
 

@@ -42,12 +42,8 @@ expect 0 "[  PASSED  ] 1 test." "$tests" --gtest_filter=DeviceWorker.RunsJobsInT
 LD_PRELOAD=$slow_teardown start_keyloom "$keyloom"
 wait_for_window '^Keyloom V' >/dev/null || fail "no editor window"
 "$wine_run" taskkill /im "$(basename "$keyloom")" >/dev/null 2>&1 || fail "taskkill could not ask Keyloom to close"
-for _ in $(seq 60); do
-    kill -0 "$keyloom_pid" 2>/dev/null || break
-    sleep 0.5
-done
+keyloom_has_ended || fail "Keyloom did not close within 30 s of the close message"
 status=0
-kill -0 "$keyloom_pid" 2>/dev/null && fail "Keyloom did not close within 30 s of the close message"
 wait "$keyloom_pid" || status=$?
 keyloom_pid=""
 if [ "$status" -ne 0 ]; then

@@ -11,16 +11,21 @@ first_knob="53 151"
 
 keyloom_pid=""
 
+# True once Keyloom has ended, waiting up to 30 s: under load a Keyloom asked to end took seconds.
+keyloom_has_ended() {
+    for _ in $(seq 60); do
+        kill -0 "$keyloom_pid" 2>/dev/null || return 0
+        sleep 0.5
+    done
+    return 1
+}
+
 # Waits until Keyloom has ended, not only been asked to: the next test looks for its window (the
-# installer refuses while one is open), and under load a killed Keyloom took seconds to go.
+# installer refuses while one is open).
 stop_keyloom() {
     [ -n "$keyloom_pid" ] || return 0
     kill "$keyloom_pid" 2>/dev/null || true
-    for _ in $(seq 60); do
-        kill -0 "$keyloom_pid" 2>/dev/null || break
-        sleep 0.5
-    done
-    kill -KILL "$keyloom_pid" 2>/dev/null || true
+    keyloom_has_ended || kill -KILL "$keyloom_pid" 2>/dev/null || true
     wait "$keyloom_pid" 2>/dev/null || true
     keyloom_pid=""
 }
